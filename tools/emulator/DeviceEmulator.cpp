@@ -1,0 +1,313 @@
+#include "DeviceEmulator.h"
+
+#include "DeviceResponder.h"
+#include "FrameParser.h"
+#include "PseudoTerminal.h"
+
+#include <QMetaObject>
+#include <QMutexLocker>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
+
+DeviceEmulator::DeviceEmulator(QObject *parent)
+    : QObject(parent),
+      pty(new PseudoTerminal),
+      parser(new FrameParser),
+      responder(new DeviceResponder)
+{
+    clock.start();
+    writeTimer = new QTimer(this);
+    writeTimer->setSingleShot(true);
+    connect(writeTimer, &QTimer::timeout, this, &DeviceEmulator::flushDue);
+}
+
+DeviceEmulator::~DeviceEmulator() = default;
+
+bool DeviceEmulator::open()
+{
+    dropNotifier();
+    QMutexLocker lock(&mutex);
+    parser->clear();
+    pending.clear();
+    if (!pty->open())
+        return false;
+    notifier = new QSocketNotifier(pty->masterFd(), QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, &DeviceEmulator::onReadable);
+    return true;
+}
+
+bool DeviceEmulator::isOpen() const
+{
+    QMutexLocker lock(&mutex);
+    return pty->isOpen();
+}
+
+QString DeviceEmulator::slavePath() const
+{
+    QMutexLocker lock(&mutex);
+    return pty->slavePath();
+}
+
+QString DeviceEmulator::errorString() const
+{
+    QMutexLocker lock(&mutex);
+    return pty->errorString();
+}
+
+QByteArray DeviceEmulator::body() const
+{
+    QMutexLocker lock(&mutex);
+    return responder->body.bytes();
+}
+
+void DeviceEmulator::setBody(const QByteArray &body)
+{
+    QMutexLocker lock(&mutex);
+    responder->body.setBytes(body);
+}
+
+QByteArray DeviceEmulator::presetSlot(int number) const
+{
+    QMutexLocker lock(&mutex);
+    if (number < 1 || number > PresetSlots)
+        return {};
+    return responder->presets[size_t(number - 1)];
+}
+
+void DeviceEmulator::setPresetSlot(int number, const QByteArray &body)
+{
+    QMutexLocker lock(&mutex);
+    if (number >= 1 && number <= PresetSlots && body.size() == BodySize)
+        responder->presets[size_t(number - 1)] = body;
+}
+
+quint8 DeviceEmulator::panelLock() const
+{
+    QMutexLocker lock(&mutex);
+    return responder->body.at(DeviceBody::LockOffset);
+}
+
+bool DeviceEmulator::isLocked() const
+{
+    return panelLock() != 0;
+}
+
+QByteArray DeviceEmulator::factoryBody()
+{
+    return DeviceBody::factory();
+}
+
+int DeviceEmulator::firmwareKind() const
+{
+    QMutexLocker lock(&mutex);
+    return responder->firmware.kind();
+}
+
+QByteArray DeviceEmulator::firmwareImage() const
+{
+    QMutexLocker lock(&mutex);
+    return responder->firmware.image();
+}
+
+bool DeviceEmulator::firmwareComplete() const
+{
+    QMutexLocker lock(&mutex);
+    return responder->firmware.complete();
+}
+
+QList<QByteArray> DeviceEmulator::receivedFrames() const
+{
+    QMutexLocker lock(&mutex);
+    return frames;
+}
+
+int DeviceEmulator::receivedCount() const
+{
+    QMutexLocker lock(&mutex);
+    return frames.size();
+}
+
+int DeviceEmulator::badCheckCount() const
+{
+    QMutexLocker lock(&mutex);
+    return badChecks;
+}
+
+void DeviceEmulator::clearReceived()
+{
+    QMutexLocker lock(&mutex);
+    frames.clear();
+    answers.clear();
+    badChecks = 0;
+}
+
+QList<QByteArray> DeviceEmulator::writtenAnswers() const
+{
+    QMutexLocker lock(&mutex);
+    return answers;
+}
+
+void DeviceEmulator::setAnswerDelay(int ms)
+{
+    QMutexLocker lock(&mutex);
+    faults.delayMs = qMax(0, ms);
+}
+
+void DeviceEmulator::setSilentFor(int transmissions)
+{
+    QMutexLocker lock(&mutex);
+    faults.silentFor = qMax(0, transmissions);
+}
+
+void DeviceEmulator::setWrongCheck(bool on)
+{
+    QMutexLocker lock(&mutex);
+    faults.wrongCheck = on;
+}
+
+void DeviceEmulator::setSplitAnswer(int firstBytes, int pauseMs)
+{
+    QMutexLocker lock(&mutex);
+    faults.splitFirst = qMax(0, firstBytes);
+    faults.splitPauseMs = qMax(0, pauseMs);
+}
+
+void DeviceEmulator::setGarbagePrefix(const QByteArray &garbage)
+{
+    QMutexLocker lock(&mutex);
+    faults.garbage = garbage;
+}
+
+void DeviceEmulator::setAnswerTwice(bool on)
+{
+    QMutexLocker lock(&mutex);
+    faults.twice = on;
+}
+
+void DeviceEmulator::setUnplugAfter(int frames)
+{
+    QMutexLocker lock(&mutex);
+    faults.unplugAfter = qMax(0, frames);
+}
+
+void DeviceEmulator::clearFaults()
+{
+    QMutexLocker lock(&mutex);
+    faults = Faults();
+}
+
+void DeviceEmulator::unplug()
+{
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, &DeviceEmulator::unplug, Qt::QueuedConnection);
+        return;
+    }
+    dropNotifier();
+    writeTimer->stop();
+    {
+        QMutexLocker lock(&mutex);
+        if (!pty->isOpen())
+            return;
+        pending.clear();
+        parser->clear();
+        pty->close();
+    }
+    emit unplugged();
+}
+
+// The notifier may be the one whose signal is being handled right now.
+void DeviceEmulator::dropNotifier()
+{
+    if (!notifier)
+        return;
+    notifier->setEnabled(false);
+    notifier->deleteLater();
+    notifier = nullptr;
+}
+
+void DeviceEmulator::onReadable()
+{
+    QList<ParsedFrame> complete;
+    {
+        QMutexLocker lock(&mutex);
+        parser->feed(pty->readAvailable());
+        ParsedFrame f;
+        while (parser->next(f))
+            complete.append(f);
+    }
+    for (const ParsedFrame &f : complete) {
+        handleFrame(f.frame, f.payload, f.checkOk);
+        if (!notifier) // unplugged while handling
+            return;
+    }
+}
+
+void DeviceEmulator::handleFrame(const QByteArray &frame, const QByteArray &payload, bool checkOk)
+{
+    bool pull = false;
+    QByteArray answer;
+    {
+        QMutexLocker lock(&mutex);
+        frames.append(frame);
+        if (faults.unplugAfter > 0 && --faults.unplugAfter == 0) {
+            pull = true;
+        } else if (faults.silentFor > 0) {
+            --faults.silentFor; // lost on the line: the device never heard it
+        } else if (!checkOk) {
+            ++badChecks;        // a spoilt frame is not acted upon
+        } else {
+            answer = responder->answer(payload);
+        }
+    }
+    emit frameReceived(frame);
+    if (pull)
+        unplug();
+    else if (!answer.isEmpty())
+        queueAnswer(answer);
+}
+
+void DeviceEmulator::queueAnswer(QByteArray answer)
+{
+    {
+        QMutexLocker lock(&mutex);
+        if (faults.wrongCheck)
+            answer.back() = char(answer.back() ^ 0xFF);
+        const QByteArray whole = faults.garbage + answer;
+        qint64 due = clock.elapsed() + faults.delayMs;
+        if (!pending.empty())
+            due = qMax(due, pending.back().dueMs);
+        const int first = qMin(faults.splitFirst, whole.size() - 1);
+        if (first > 0) {
+            pending.push_back({whole.left(first), due});
+            pending.push_back({whole.mid(first), due + faults.splitPauseMs});
+        } else {
+            pending.push_back({whole, due});
+        }
+        if (faults.twice)
+            pending.push_back({whole, pending.back().dueMs});
+    }
+    flushDue();
+}
+
+void DeviceEmulator::flushDue()
+{
+    for (;;) {
+        QByteArray bytes;
+        {
+            QMutexLocker lock(&mutex);
+            if (pending.empty())
+                return;
+            const qint64 wait = pending.front().dueMs - clock.elapsed();
+            if (wait > 0) {
+                writeTimer->start(int(wait));
+                return;
+            }
+            bytes = pending.front().bytes;
+            pending.pop_front();
+            pty->writeAll(bytes);
+            answers.append(bytes);
+        }
+        emit answerWritten(bytes);
+    }
+}

@@ -1,0 +1,126 @@
+#pragma once
+// Stand-in for the sound effect processor on a pseudo-terminal: the program
+// (or a test) opens slavePath() like a USB serial adapter, and the emulator
+// answers every frame the way the device does. It lives in the thread that
+// calls open(); the accessors and switches may be used from any thread.
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+
+#include <deque>
+#include <memory>
+
+class QSocketNotifier;
+class QTimer;
+class DeviceResponder;
+class FrameParser;
+class PseudoTerminal;
+
+class DeviceEmulator : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int BodySize = 276;
+    static constexpr int PresetSlots = 8;
+
+    explicit DeviceEmulator(QObject *parent = nullptr);
+    ~DeviceEmulator() override;
+
+    // Opens a fresh pseudo-terminal in raw mode; false (see errorString())
+    // when the system has none to give. Call it in the thread the emulator
+    // lives in: the reader is bound to that thread.
+    bool open();
+    bool isOpen() const;
+    QString slavePath() const;
+    QString errorString() const;
+
+    // --- device state ---------------------------------------------------
+    QByteArray body() const;
+    void setBody(const QByteArray &body); // ignored unless BodySize bytes
+    QByteArray presetSlot(int number) const; // 1..8; empty for another number
+    void setPresetSlot(int number, const QByteArray &body);
+    quint8 panelLock() const;
+    bool isLocked() const; // panel-lock byte not 0
+    static QByteArray factoryBody();
+
+    // Firmware download: kind of the last header (0 before any), the image
+    // reassembled from the data frames, and whether its end frame came.
+    int firmwareKind() const;
+    QByteArray firmwareImage() const;
+    bool firmwareComplete() const;
+
+    // --- what reached the device ----------------------------------------
+    // Every complete frame as it came off the line (envelope included),
+    // also those with a bad check byte and those a fault switch swallowed.
+    QList<QByteArray> receivedFrames() const;
+    int receivedCount() const;
+    int badCheckCount() const;
+    void clearReceived();
+    // Every answer as written (after the fault switches shaped it).
+    QList<QByteArray> writtenAnswers() const;
+
+    // --- fault switches -------------------------------------------------
+    void setAnswerDelay(int ms);          // hold each answer back this long
+    void setSilentFor(int transmissions); // ignore the next k frames entirely
+    void setWrongCheck(bool on);          // answers carry a wrong check byte
+    // Write each answer in two parts: the first `firstBytes` bytes, then the
+    // rest after `pauseMs`. firstBytes <= 0 turns it off.
+    void setSplitAnswer(int firstBytes, int pauseMs);
+    void setGarbagePrefix(const QByteArray &garbage); // bytes before each answer
+    void setAnswerTwice(bool on);                     // every answer written twice
+    // Pull the plug once this many further frames have arrived (the last of
+    // them unanswered); 0 turns it off.
+    void setUnplugAfter(int frames);
+    void clearFaults();
+
+public slots:
+    // Pull the plug now: the line closes and the client's port sees an error.
+    void unplug();
+
+signals:
+    void frameReceived(const QByteArray &frame);
+    void answerWritten(const QByteArray &bytes);
+    void unplugged();
+
+private:
+    void onReadable();
+    void dropNotifier();
+    void handleFrame(const QByteArray &frame, const QByteArray &payload, bool checkOk);
+    void queueAnswer(QByteArray answer);
+    void flushDue();
+
+    struct Pending
+    {
+        QByteArray bytes;
+        qint64 dueMs = 0;
+    };
+    struct Faults
+    {
+        int delayMs = 0;
+        int silentFor = 0;
+        bool wrongCheck = false;
+        int splitFirst = 0;
+        int splitPauseMs = 0;
+        QByteArray garbage;
+        bool twice = false;
+        int unplugAfter = 0;
+    };
+
+    mutable QMutex mutex;
+    std::unique_ptr<PseudoTerminal> pty;
+    std::unique_ptr<FrameParser> parser;
+    std::unique_ptr<DeviceResponder> responder;
+    std::deque<Pending> pending;
+    QElapsedTimer clock;
+    QTimer *writeTimer = nullptr;
+    QSocketNotifier *notifier = nullptr;
+    Faults faults;
+    QList<QByteArray> frames;
+    QList<QByteArray> answers;
+    int badChecks = 0;
+};

@@ -1,0 +1,102 @@
+#include "PseudoTerminal.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+PseudoTerminal::~PseudoTerminal()
+{
+    close();
+}
+
+bool PseudoTerminal::fail(const char *what)
+{
+    error = QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(errno)));
+    close();
+    return false;
+}
+
+bool PseudoTerminal::open()
+{
+    close();
+    error.clear();
+    master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (master < 0)
+        return fail("posix_openpt");
+    if (::grantpt(master) != 0)
+        return fail("grantpt");
+    if (::unlockpt(master) != 0)
+        return fail("unlockpt");
+    const char *name = ::ptsname(master);
+    if (!name)
+        return fail("ptsname");
+    path = QString::fromLocal8Bit(name);
+    slave = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (slave < 0)
+        return fail("open slave");
+    termios tio{};
+    if (::tcgetattr(slave, &tio) != 0)
+        return fail("tcgetattr");
+    ::cfmakeraw(&tio);
+    ::cfsetispeed(&tio, B115200);
+    ::cfsetospeed(&tio, B115200);
+    if (::tcsetattr(slave, TCSANOW, &tio) != 0)
+        return fail("tcsetattr");
+    ::fcntl(master, F_SETFD, FD_CLOEXEC);
+    ::fcntl(slave, F_SETFD, FD_CLOEXEC);
+    return true;
+}
+
+void PseudoTerminal::close()
+{
+    if (slave >= 0)
+        ::close(slave);
+    if (master >= 0)
+        ::close(master);
+    slave = -1;
+    master = -1;
+}
+
+QByteArray PseudoTerminal::readAvailable()
+{
+    QByteArray bytes;
+    if (master < 0)
+        return bytes;
+    char chunk[4096];
+    for (;;) {
+        const ssize_t got = ::read(master, chunk, sizeof chunk);
+        if (got > 0) {
+            bytes.append(chunk, int(got));
+            continue;
+        }
+        if (got < 0 && errno == EINTR)
+            continue;
+        break; // EAGAIN: drained; EIO: no client at the moment
+    }
+    return bytes;
+}
+
+bool PseudoTerminal::writeAll(const QByteArray &bytes)
+{
+    int done = 0;
+    while (master >= 0 && done < bytes.size()) {
+        const ssize_t put = ::write(master, bytes.constData() + done, size_t(bytes.size() - done));
+        if (put > 0) {
+            done += int(put);
+            continue;
+        }
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put < 0 && errno == EAGAIN) {
+            pollfd p{master, POLLOUT, 0};
+            if (::poll(&p, 1, 1000) > 0)
+                continue;
+        }
+        return false;
+    }
+    return master >= 0;
+}

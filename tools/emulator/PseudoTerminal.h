@@ -1,0 +1,37 @@
+#pragma once
+// A pseudo-terminal pair in raw mode. The master is the device's end; one
+// slave descriptor stays open in here so that the master reads no hang-up
+// while no client has the slave open, or after a client has closed it.
+
+#include <QByteArray>
+#include <QString>
+
+class PseudoTerminal
+{
+public:
+    PseudoTerminal() = default;
+    ~PseudoTerminal();
+    PseudoTerminal(const PseudoTerminal &) = delete;
+    PseudoTerminal &operator=(const PseudoTerminal &) = delete;
+
+    bool open();
+    void close();
+    bool isOpen() const { return master >= 0; }
+    int masterFd() const { return master; }
+    QString slavePath() const { return path; }
+    QString errorString() const { return error; }
+
+    // Everything the client has written so far (empty when nothing waits).
+    QByteArray readAvailable();
+    // Writes all of bytes in one call where the line takes them; false when
+    // the line is gone or stays full.
+    bool writeAll(const QByteArray &bytes);
+
+private:
+    bool fail(const char *what);
+
+    int master = -1;
+    int slave = -1;
+    QString path;
+    QString error;
+};
