@@ -1,0 +1,107 @@
+#include "AllData.h"
+
+#include "IniHelper.h"
+
+#include <cstring>
+
+ParamBlock AllData::params{};
+CommunicationType AllData::currentLink;
+QString AllData::version;
+QString AllData::model;
+QString AllData::date;
+bool AllData::awaitingHandshake = false;
+bool AllData::factoryResetPending = false;
+int AllData::skin = 1;
+int AllData::language = 0;
+QByteArray AllData::fileBuffer;
+quint8 AllData::sequence = 0;
+QStringList AllData::addressParts;
+// Defaults of a network setting that nothing reads.
+QString AllData::deviceAddress = QStringLiteral("192.168.1.100");
+QString AllData::gateway = QStringLiteral("192.168.1.1");
+QString AllData::netmask = QStringLiteral("255.255.255.0");
+
+namespace {
+
+int bandCountOfRecord(int record)
+{
+    switch (record) {
+    case 0: case 1: return 7;
+    case 2: case 4: case 5: return 3;
+    default: return 5;
+    }
+}
+
+} // namespace
+
+void AllData::initDefaultData()
+{
+    for (int r = 0; r < kChannelRecords; ++r) {
+        ChannelParam &c = params.channels[r];
+        c.legacyA = 127;
+        c.phase = 0;
+        c.volume = 0;
+        c.centreSend = 0;
+        c.maxVolume = 80;
+        c.powerOnVolume = 0;
+        c.fbeMode = 0;
+        c.micVolume = 0;
+        c.inputSelect = 1;
+        c.inputGain = 0;
+        c.musicAux = 0;
+        c.lowCutType = 6;
+        c.highCutType = 6;
+
+        if (r == 2) {
+            c.lowCut = 20; c.highCut = 18000; c.lowCut2 = 20; c.highCut2 = 20000;
+        } else if (r == 4) {
+            c.lowCut = 20; c.highCut = 400;
+        } else {
+            c.lowCut = 20; c.highCut = 20000; c.lowCut2 = 20; c.highCut2 = 20000;
+        }
+
+        c.eqSwitch = 0;
+        c.bandCount = bandCountOfRecord(r);
+
+        int hz = 50;
+        for (int b = 0; b < 15; ++b) {
+            c.bandGain[b] = 90;
+            c.bandQ[b] = 4;
+            c.bandType[b] = 0;
+            c.bandFreq[b] = hz;
+            hz += (b < 6) ? 80 : 100;
+        }
+    }
+    ChannelParam &effect = params.channels[2];
+    std::memset(effect.effectParams, 0, sizeof effect.effectParams);
+    effect.effectAux = 0;
+    params.channels[0].legacyE = 0;
+    params.panelLock = 0;
+}
+
+int AllData::channelRecord(int channel)
+{
+    if (channel >= 1 && channel <= 5)
+        return channel - 1;
+    if (channel == 7 || channel == 8)
+        return channel - 1;
+    return -1;
+}
+
+int AllData::effectRowByte(int row)
+{
+    static const int firstRows[8] = {0, 2, 4, 5, 6, 7, 1, 3}; // row -> byte
+    if (row < 0 || row >= kEffectParamCount)
+        return -1;
+    return row < 8 ? firstRows[row] : row;
+}
+
+bool AllData::readConfig(const QString &fileName, const QString &key, QString &value)
+{
+    return IniHelper::readConfig(fileName, key, value);
+}
+
+bool AllData::writeConfig(const QString &fileName, const QString &key, const QString &value)
+{
+    return IniHelper::writeConfig(fileName, key, value);
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Reads and writes one key of the section "config" of an INI settings file.
+
+#include <QString>
+
+class IniHelper
+{
+public:
+    // False only for an empty file name or key; a missing key gives "".
+    static bool readConfig(const QString &fileName, const QString &key, QString &value);
+    // True only when the value really reached the file.
+    static bool writeConfig(const QString &fileName, const QString &key, const QString &value);
+};

@@ -1,0 +1,3 @@
+#include "AllData.h"
+
+bool AllData::takeFrame(QByteArray, QByteArray &, QByteArray &, QByteArray &) { return false; }
