@@ -1,0 +1,1116 @@
+#include "Chartview.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QTimer>
+#include <QVariantAnimation>
+#include <cmath>
+
+namespace {
+
+const QColor backgroundColor(25, 25, 25, 255);
+const QColor gridColor(255, 255, 255, 100);
+const QColor curveColor(0, 225, 0, 255);
+const QColor labelColor(255, 255, 255, 255);
+
+const QColor bandFillColor(60, 60, 60, 180);
+const QColor innerDiscColor(29, 64, 17);
+const QColor valueLabelColor(255, 255, 20);
+const QColor hpfRingColor(255, 0, 0, 150);
+const QColor lpfRingColor(0, 255, 0, 150);
+const QColor cutTextColor(255, 255, 0);
+
+constexpr int kBandColorCount = 15;
+constexpr int kMaxBands = 31;
+constexpr int kLowCutIndex = 100;
+constexpr int kHighCutIndex = 200;
+
+const char *const kFontFamily = "Norasi";
+
+// Natural-log base and offset of the drag mapping, as the device software
+// has always computed them.
+constexpr float kDragBase = 2.71828f;
+constexpr float kDragOffset = 2.9957323f;
+
+int clampInt(int v, int lo, int hi)
+{
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
+void drawRing(QPainter &painter, const QPointF &c, int radius, const QColor &ring)
+{
+    QRadialGradient g(c, radius);
+    g.setColorAt(0.0, Qt::transparent);
+    g.setColorAt(0.7, Qt::transparent);
+    g.setColorAt(0.81, ring);
+    g.setColorAt(1.0, ring);
+    painter.setBrush(g);
+    painter.drawEllipse(c, radius, radius);
+}
+
+} // namespace
+
+int Chartview::selIndex = -1;
+
+Chartview::Chartview(QWidget *parent)
+    : QWidget(parent)
+{
+    resize(670, 210);
+    initColors();
+    for (int k = 0; k < 4; ++k) {
+        hpfSectionQ[k] = 0.0f;
+        lpfSectionQ[k] = 0.0f;
+    }
+    params.bandCount = -1;
+
+    gridFont = QFont(kFontFamily, labelPointSize);
+    gridFont.setWeight(QFont::Normal);
+    numberFont = QFont(kFontFamily, 8);
+    numberFont.setWeight(QFont::Normal);
+    valueFont = QFont(kFontFamily);
+    valueFont.setWeight(QFont::Normal);
+    valueFont.setPixelSize(12);
+
+    animation = new QVariantAnimation(this);
+    animation->setStartValue(0);
+    animation->setEndValue(10);
+    animation->setDuration(100);
+    connect(animation, &QVariantAnimation::valueChanged, this, &Chartview::updateRadius);
+
+    pulseTimer = new QTimer(this);
+    pulseTimer->setSingleShot(false);
+    connect(pulseTimer, &QTimer::timeout, this, &Chartview::ontimeout);
+}
+
+Chartview::~Chartview() = default;
+
+// ---------------------------------------------------------------- selection
+
+int Chartview::effectiveSelection() const
+{
+    if (selIndex == kLowCutIndex || selIndex == kHighCutIndex)
+        return selIndex;
+    if (selIndex >= 0 && selIndex < params.bandCount)
+        return selIndex;
+    return -1;
+}
+
+bool Chartview::isBandSelected() const
+{
+    const int s = effectiveSelection();
+    return s >= 0 && s < kLowCutIndex;
+}
+
+int Chartview::selectedIndex() const
+{
+    return selIndex;
+}
+
+void Chartview::restartAnimation()
+{
+    animation->stop();
+    animation->start();
+}
+
+void Chartview::selectBand(int index)
+{
+    if (index == selIndex)
+        return;
+    selIndex = index;
+    restartAnimation();
+    if (!drawEnabled)
+        return;
+    if (effectiveSelection() == -1) {
+        redrawAll();
+    } else {
+        rebuildFills();
+        redrawSelection();
+    }
+}
+
+void Chartview::setSelectedFreq(float hz)
+{
+    if (!isBandSelected())
+        return;
+    setBandFreq(selIndex, int(hz));
+    redrawSelection();
+}
+
+void Chartview::setSelectedGain(float dB)
+{
+    if (!isBandSelected())
+        return;
+    params.gain[selIndex] = dB;
+    redrawSelection();
+}
+
+void Chartview::setSelectedQ(float q)
+{
+    if (!isBandSelected())
+        return;
+    params.q[selIndex] = q;
+    redrawSelection();
+}
+
+void Chartview::setBandType(int band, int type)
+{
+    if (band < 0 || band >= params.bandCount)
+        return;
+    params.type[band] = type;
+    if (effectiveSelection() == -1)
+        redrawAll();
+    else
+        redrawSelection();
+}
+
+int Chartview::bandType(int band) const
+{
+    if (band < 0 || band >= params.bandCount)
+        return -1;
+    return params.type[band];
+}
+
+void Chartview::moveCut(int side, int hz)
+{
+    if (selIndex < kLowCutIndex || selIndex > kHighCutIndex)
+        return;
+    setCutFreq(side, hz);
+    redrawSelection();
+}
+
+void Chartview::setEqEnabled(bool enabled)
+{
+    eqEnabled = enabled;
+    if (effectiveSelection() == -1)
+        redrawAll();
+    else
+        redrawSelection();
+}
+
+void Chartview::setCutsSelectable(bool on)
+{
+    cutsSelectable = on;
+}
+
+void Chartview::setLowCutVisible(bool on)
+{
+    lowCutVisible = on;
+}
+
+void Chartview::setHighCutVisible(bool on)
+{
+    highCutVisible = on;
+}
+
+void Chartview::setBandHandlesVisible(bool on)
+{
+    bandHandlesVisible = on;
+}
+
+void Chartview::setDrawEnabled(bool on)
+{
+    drawEnabled = on;
+    if (!on)
+        return;
+    selIndex = -1;
+    if (widgetWidth > 0 && widgetHeight > 0)
+        redrawAll();
+}
+
+// ------------------------------------------------------------ curve model
+
+void Chartview::setAllParams(EqCurveParams p)
+{
+    params = p;
+    // A count from outside the record's room would read past the band arrays.
+    params.bandCount = clampInt(params.bandCount, -1, kMaxBands);
+    for (int i = 0; i < params.bandCount; ++i) {
+        // Compare as floats so that values beyond int's range clamp too.
+        float f = params.freq[i];
+        if (!(f >= float(bandFreqMin)))
+            f = float(bandFreqMin);
+        else if (f > float(bandFreqMax))
+            f = float(bandFreqMax);
+        params.freq[i] = f;
+    }
+    redrawAll();
+}
+
+EqCurveParams Chartview::getParams() const
+{
+    return params;
+}
+
+void Chartview::setBandFreq(int index, int hz)
+{
+    if (index < 0 || index >= params.bandCount)
+        return;
+    params.freq[index] = float(clampInt(hz, bandFreqMin, bandFreqMax));
+}
+
+void Chartview::setCutFreq(int side, int hz)
+{
+    if (side == 0) {
+        if (float(hz) > params.lpfFreq && params.lpfFreq <= float(hpfMax))
+            params.hpfFreq = params.lpfFreq;
+        else
+            params.hpfFreq = float(clampInt(hz, hpfMin, hpfMax));
+    } else if (side == 1) {
+        if (float(hz) < params.hpfFreq && params.hpfFreq >= float(lpfMin))
+            params.lpfFreq = params.hpfFreq;
+        else
+            params.lpfFreq = float(clampInt(hz, lpfMin, lpfMax));
+    }
+}
+
+void Chartview::setCutFreqAlt(int side, int hz)
+{
+    if (side == 0) {
+        if (float(hz) > params.lpfFreq && params.lpfFreq <= float(altHpfMax))
+            params.hpfFreq = params.lpfFreq;
+        else
+            params.hpfFreq = float(clampInt(hz, altHpfMin, altHpfMax));
+    } else if (side == 1) {
+        if (float(hz) < params.hpfFreq && params.hpfFreq >= float(altLpfMin))
+            params.lpfFreq = params.hpfFreq;
+        else
+            params.lpfFreq = float(clampInt(hz, altLpfMin, altLpfMax));
+    }
+}
+
+namespace {
+
+// Limits rule shared by the band and cut ranges: a minimum below the bound
+// resets only the minimum, else a maximum above it resets only the maximum.
+void applyRange(int min, int max, int lowBound, int highBound, int &outMin, int &outMax)
+{
+    if (min < lowBound)
+        outMin = lowBound;
+    else if (max > highBound)
+        outMax = highBound;
+    else {
+        outMin = min;
+        outMax = max;
+    }
+}
+
+} // namespace
+
+void Chartview::setFreqRange(int min, int max)
+{
+    applyRange(min, max, 20, 20000, bandFreqMin, bandFreqMax);
+}
+
+void Chartview::setLowCutRange(int min, int max)
+{
+    applyRange(min, max, bandFreqMin, bandFreqMax, hpfMin, hpfMax);
+}
+
+void Chartview::setHighCutRange(int min, int max)
+{
+    applyRange(min, max, bandFreqMin, bandFreqMax, lpfMin, lpfMax);
+}
+
+void Chartview::setAltCutRange(int hpfMinHz, int hpfMaxHz, int lpfMinHz, int lpfMaxHz)
+{
+    altHpfMin = hpfMinHz;
+    altHpfMax = hpfMaxHz;
+    altLpfMin = lpfMinHz;
+    altLpfMax = lpfMaxHz;
+}
+
+void Chartview::setUseAltCutRange(bool on)
+{
+    altCutRangeEnabled = on;
+}
+
+void Chartview::setLowCutType(int type)
+{
+    params.hpfType = type;
+    setCutQs(type, 0);
+    if (effectiveSelection() == -1)
+        redrawAll();
+    else
+        redrawSelection();
+}
+
+void Chartview::setHighCutType(int type)
+{
+    params.lpfType = type;
+    setCutQs(type, 1);
+    if (effectiveSelection() == -1)
+        redrawAll();
+    else
+        redrawSelection();
+}
+
+void Chartview::setCutQs(int type, int side)
+{
+    if (side == 0)
+        ChartMath::cutSectionQs(type, hpfSectionQ);
+    else if (side == 1)
+        ChartMath::cutSectionQs(type, lpfSectionQ);
+}
+
+void Chartview::setLowCutQs(int type)
+{
+    setCutQs(type, 0);
+}
+
+void Chartview::setHighCutQs(int type)
+{
+    setCutQs(type, 1);
+}
+
+int Chartview::setCutPos(int side, int thousandths)
+{
+    if (side != 0 && side != 1)
+        return 0;
+    if (selIndex == kLowCutIndex || selIndex == kHighCutIndex) {
+        int hz;
+        if (thousandths <= 0)
+            hz = 20;
+        else if (thousandths >= 1000)
+            hz = 20000;
+        else
+            hz = int(xToFreq(plotX + float(thousandths) / 1000.0f * plotWidth));
+        setCutFreq(side, hz);
+        redrawSelection();
+    }
+    return int(side == 0 ? params.hpfFreq : params.lpfFreq);
+}
+
+int Chartview::cutPos(int side) const
+{
+    if (side != 0 && side != 1)
+        return -1;
+    if (!(plotWidth > 0.0f))
+        return -1;
+    const float hz = side == 0 ? params.hpfFreq : params.lpfFreq;
+    return int((freqToX(hz) - plotX) / plotWidth * 1000.0f);
+}
+
+void Chartview::moveCutToX(int side, int x)
+{
+    if (side != 0 && side != 1)
+        return;
+    dragCutTo(side, x);
+}
+
+// ------------------------------------------------------ geometry and math
+
+float Chartview::freqToX(float hz) const
+{
+    return plotX + (std::log(hz) - ChartMath::kLn20) * xScale;
+}
+
+float Chartview::xToFreq(float x) const
+{
+    return std::pow(kDragBase, (x - plotX) / xScale + kDragOffset);
+}
+
+QPointF Chartview::pointAt(float hz, float dB) const
+{
+    return QPointF(freqToX(hz), plotY + (18.0f - dB) * yScale);
+}
+
+float Chartview::plotLeft() const
+{
+    return plotX;
+}
+
+float Chartview::plotRight() const
+{
+    return plotX + plotWidth;
+}
+
+bool Chartview::plotUsable() const
+{
+    return plotWidth > 0.0f && plotHeight > 0.0f;
+}
+
+void Chartview::calcLayout()
+{
+    plotX = marginLeft + 5.0f;
+    plotY = marginTop + 5.0f;
+    plotWidth = widgetWidth - marginLeft - marginRight - 10.0f;
+    plotHeight = widgetHeight - marginTop - marginBottom - 10.0f;
+    plotRightX = int(plotX + plotWidth);
+    yScale = plotHeight / float(std::abs(dbMax) + std::abs(dbMin));
+    xScale = plotWidth / 3.0f / 2.302585092994046f;
+    zeroDbY = plotY + 18.0f * yScale;
+    cache.setGeometry(plotX, xScale);
+    drawGrid();
+    emit RangeChange();
+}
+
+float Chartview::peakDb(float f, float fb, float Q, float A)
+{
+    return ChartMath::peakDb(f, fb, Q, A);
+}
+
+float Chartview::lowShelfDb(float f, float fb, float Q, float A)
+{
+    return ChartMath::lowShelfDb(f, fb, Q, A);
+}
+
+float Chartview::highShelfDb(float f, float fb, float Q, float A)
+{
+    return ChartMath::highShelfDb(f, fb, Q, A);
+}
+
+float Chartview::highPassDb(float f, float fc, float Q)
+{
+    return ChartMath::highPassDb(f, fc, Q);
+}
+
+float Chartview::lowPassDb(float f, float fc, float Q)
+{
+    return ChartMath::lowPassDb(f, fc, Q);
+}
+
+float Chartview::cutResponseDb(float f) const
+{
+    float db = 0.0f;
+    for (int k = 0; k < 4; ++k) {
+        if (hpfSectionQ[k] != 0.0f)
+            db += highPassDb(f, params.hpfFreq, hpfSectionQ[k]);
+        if (lpfSectionQ[k] != 0.0f)
+            db += lowPassDb(f, params.lpfFreq, lpfSectionQ[k]);
+    }
+    return db;
+}
+
+float Chartview::bandGridFreq(int i)
+{
+    return ChartMath::bandGridFreq(i);
+}
+
+float Chartview::curveGridFreq(int i)
+{
+    return ChartMath::curveGridFreq(i);
+}
+
+void Chartview::calcBandCurve(int band)
+{
+    bandPoints.clear();
+    if (band < 0 || band >= kMaxBands)
+        return;
+    cache.setGeometry(plotX, xScale);
+    const float *db = cache.bandCoarse(params, band);
+    const float *xs = cache.bandGridX();
+    bandPoints.reserve(ChartMath::kBandGridPoints);
+    for (int j = 0; j < ChartMath::kBandGridPoints; ++j)
+        bandPoints.append(QPointF(xs[j], plotY + (18.0f - db[j]) * yScale));
+}
+
+void Chartview::calcBandCurveChecked(int band)
+{
+    if (band >= 0 && band < params.bandCount)
+        calcBandCurve(band);
+}
+
+void Chartview::calcCurve()
+{
+    curvePoints.clear();
+    cache.setGeometry(plotX, xScale);
+    const int n = clampInt(params.bandCount, 0, kMaxBands);
+    const float *bands[kMaxBands];
+    for (int b = 0; b < n; ++b)
+        bands[b] = cache.bandFine(params, b);
+    const float *cut = cache.cutFine(params.hpfFreq, hpfSectionQ, params.lpfFreq, lpfSectionQ);
+    const float *xs = cache.curveGridX();
+    curvePoints.reserve(ChartMath::kCurveGridPoints);
+    for (int j = 0; j < ChartMath::kCurveGridPoints; ++j) {
+        float total = 0.0f;
+        for (int b = 0; b < n; ++b)
+            total += bands[b][j];
+        total += cut[j];
+        curvePoints.append(QPointF(xs[j], plotY + (18.0f - total) * yScale));
+    }
+}
+
+// ----------------------------------------------------------------- drawing
+
+void Chartview::initColors()
+{
+    static const int rgb[kBandColorCount][3] = {
+        {46, 204, 113}, {116, 185, 255}, {211, 84, 0},   {255, 190, 118}, {0, 206, 201},
+        {236, 212, 82}, {189, 197, 129}, {170, 85, 127}, {255, 85, 0},    {0, 170, 127},
+        {85, 170, 0},   {85, 170, 127},  {129, 129, 0},  {61, 91, 45},    {94, 62, 94},
+    };
+    for (int i = 0; i < kBandColorCount; ++i)
+        bandColors[i] = QColor(rgb[i][0], rgb[i][1], rgb[i][2], 255);
+}
+
+void Chartview::drawGrid()
+{
+    const int w = int(widgetWidth);
+    const int h = int(widgetHeight);
+    if (w <= 0 || h <= 0) {
+        gridLayer = QPixmap();
+        return;
+    }
+    QPixmap pix(w, h);
+    pix.fill(backgroundColor);
+    QPainter painter(&pix);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setFont(gridFont);
+
+    QPen pen;
+    pen.setWidthF(0.8);
+    float d = 0.0f;
+    for (int db = dbMax; db >= dbMin; db -= 3) {
+        pen.setColor(db == dbMax || db == dbMin ? labelColor : gridColor);
+        painter.setPen(pen);
+        painter.drawLine(int(plotX), int(plotY + d), int(plotX + plotWidth), int(plotY + d));
+        if (db % 6 == 0) {
+            painter.setPen(labelColor);
+            painter.drawText(QRectF(plotX - dbLabelWidth, plotY + d - labelPointSize, dbLabelWidth,
+                                    2 * labelPointSize),
+                             Qt::AlignHCenter | Qt::AlignTop, QString::number(db));
+        }
+        if (db - 3 >= dbMin)
+            d += 3.0f * yScale;
+    }
+    const float D = d;
+    plotBottomY = int(plotY + D);
+    const int labelTop = int(plotY + D + 2.0f);
+
+    painter.setPen(labelColor);
+    painter.drawText(QRect(int(plotX - 15.0f), labelTop, 30, 15), Qt::AlignCenter, QStringLiteral("20"));
+    pen.setColor(labelColor);
+    painter.setPen(pen);
+    painter.drawLine(int(plotX), int(plotY), int(plotX), int(plotY + D));
+
+    pen.setColor(gridColor);
+    painter.setPen(pen);
+    for (int decade = 10; decade <= 1000; decade *= 10) {
+        for (int m = (decade == 10 ? 3 : 2); m <= 10; ++m) {
+            const float f = float(m * decade);
+            const int v = int((std::log(f) - ChartMath::kLn20) * xScale);
+            painter.drawLine(int(plotX + v), int(plotY), int(plotX + v), int(plotY + D));
+        }
+    }
+    pen.setColor(labelColor);
+    painter.setPen(pen);
+    painter.drawLine(int(plotX + plotWidth), int(plotY), int(plotX + plotWidth), int(plotY + D));
+
+    painter.setPen(labelColor);
+    static const int labelled[] = {50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000};
+    for (int f : labelled) {
+        const int v = f == 20000 ? int(std::log(1000.0f) * xScale)
+                                 : int((std::log(float(f)) - ChartMath::kLn20) * xScale);
+        const QString text = f < 1000 ? QString::number(f) : QString::number(f / 1000) + QLatin1Char('K');
+        painter.drawText(QRect(int(v + plotX - 15.0f), labelTop, 30, 15), Qt::AlignCenter, text);
+    }
+    painter.end();
+    gridLayer = pix;
+}
+
+void Chartview::drawBandFill(QPainter &painter)
+{
+    if (bandPoints.isEmpty())
+        return;
+    QPainterPath path(QPointF(plotX, zeroDbY));
+    lastX = -1.0f;
+    lastY = -1.0f;
+    bool taken = false;
+    for (const QPointF &pt : bandPoints) {
+        const float x = float(pt.x());
+        if (x <= plotX || (taken && x <= lastX))
+            continue;
+        float y = float(pt.y());
+        if (y < plotY)
+            y = plotY;
+        if (y > float(plotBottomY))
+            y = float(plotBottomY);
+        path.lineTo(x, y);
+        lastX = x;
+        lastY = y;
+        taken = true;
+    }
+    const QPointF &last = bandPoints.last();
+    if (float(last.y()) != zeroDbY)
+        path.lineTo(plotRightX, zeroDbY);
+    path.closeSubpath();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(bandFillColor);
+    painter.drawPath(path);
+}
+
+void Chartview::drawCurve(QPainter &painter)
+{
+    QPen pen(curveColor, 2.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const float bottom = float(plotBottomY);
+    const float top = plotY;
+    polyBuffer.clear();
+    bool started = false;
+    bool haveExit = false;
+    bool exitBelow = false;
+    float exitX = 0.0f;
+    auto flush = [&]() {
+        if (!polyBuffer.empty()) {
+            painter.drawPolyline(polyBuffer.data(), int(polyBuffer.size()));
+            polyBuffer.clear();
+        }
+    };
+    for (const QPointF &pt : curvePoints) {
+        const float x = float(pt.x());
+        const float y = float(pt.y());
+        if (std::isnan(y))
+            continue;
+        if (!started) {
+            if (y >= top && y <= bottom) {
+                started = true;
+                if (haveExit) {
+                    polyBuffer.emplace_back(exitX, exitBelow ? bottom : top);
+                    haveExit = false;
+                }
+                polyBuffer.emplace_back(x, y);
+                if (x >= float(plotRightX))
+                    break;
+            } else {
+                exitX = x;
+                exitBelow = y > bottom;
+                haveExit = true;
+            }
+            continue;
+        }
+        if (y > top && y < bottom) {
+            if (polyBuffer.empty() && haveExit) {
+                polyBuffer.emplace_back(exitX, exitBelow ? bottom : top);
+                haveExit = false;
+            } else {
+                polyBuffer.emplace_back(x, y);
+            }
+            if (x >= float(plotRightX))
+                break;
+        } else {
+            exitBelow = y >= bottom;
+            exitX = x;
+            haveExit = true;
+            if (!polyBuffer.empty()) {
+                polyBuffer.emplace_back(x, exitBelow ? bottom : top);
+                flush();
+            }
+        }
+    }
+    flush();
+}
+
+void Chartview::drawBandHandle(QPainter &painter, int band)
+{
+    if (!bandHandlesVisible || band < 0 || band >= kMaxBands)
+        return;
+    const float freq = float(int(params.freq[band]));
+    const float gain = params.gain[band];
+    const float x = plotX + (std::log(freq) - ChartMath::kLn20) * xScale;
+    const float y = plotY + (18.0f - gain) * yScale;
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return;
+    bandHitRects[band] = QRectF(int(x) - 10, int(y) - 10, 20, 20);
+
+    const bool selected = band == effectiveSelection();
+    const int radius = selected ? int(11.0f * pulseScale) : 11;
+    // Colours repeat for bands beyond the table.
+    const QColor colour = bandColors[band % kBandColorCount];
+    const QPointF c(x, y);
+    painter.setPen(QPen(Qt::black, 2.0));
+    drawRing(painter, c, radius, colour);
+    if (!selected) {
+        painter.setBrush(innerDiscColor);
+        painter.drawEllipse(c, 7.0, 7.0);
+    }
+    painter.setFont(numberFont);
+    painter.setPen(colour);
+    painter.drawText(QRectF(x - 8.0f, y - 8.0f, 16.0f, 16.0f), Qt::AlignCenter, QString::number(band + 1));
+
+    if (selected) {
+        painter.setFont(valueFont);
+        painter.setPen(valueLabelColor);
+        const float dir = gain >= 0.0f ? 1.0f : -1.0f;
+        const QString texts[3] = {
+            QStringLiteral("Q:") + QString::number(params.q[band], 'g', 6),
+            QString::number(gain, 'f', 1) + QStringLiteral("dB"),
+            QString::number(params.freq[band], 'g', 6) + QStringLiteral("Hz"),
+        };
+        for (int k = 0; k < 3; ++k) {
+            const float cy = y + dir * float(20 + 10 * k);
+            painter.drawText(QRectF(x - 25.0f, cy - 8.0f, 50.0f, 16.0f), Qt::AlignCenter, texts[k]);
+        }
+    }
+}
+
+void Chartview::drawCutHandle(QPainter &painter, int side)
+{
+    if ((side == 0 && !lowCutVisible) || (side == 1 && !highCutVisible) || (side != 0 && side != 1))
+        return;
+    const float freq = side == 0 ? params.hpfFreq : params.lpfFreq;
+    const float x = freqToX(freq);
+    const float y = plotY + float(dbMax) * yScale;
+    // A cut frequency of zero or below has no place on a log axis.
+    if (!std::isfinite(x))
+        return;
+    const bool selected = effectiveSelection() == (side == 0 ? kLowCutIndex : kHighCutIndex);
+    const int radius = selected ? int(11.0f * pulseScale) : 11;
+    const QPointF c(x, y);
+    painter.setPen(QPen(Qt::black, side == 0 ? 1.0 : 2.0));
+    drawRing(painter, c, radius, side == 0 ? hpfRingColor : lpfRingColor);
+    if (!selected) {
+        painter.setBrush(innerDiscColor);
+        painter.drawEllipse(c, 7.0, 7.0);
+    }
+    painter.setFont(numberFont);
+    painter.setPen(cutTextColor);
+    painter.drawText(QRectF(x - 8.0f, y - 8.0f, 16.0f, 16.0f), Qt::AlignCenter,
+                     side == 0 ? QStringLiteral("HPF") : QStringLiteral("LPF"));
+    if (selected) {
+        painter.setFont(valueFont);
+        painter.setPen(valueLabelColor);
+        painter.drawText(QRectF(x - 25.0f, y - 20.0f - 8.0f, 50.0f, 16.0f), Qt::AlignCenter,
+                         QString::number(int(freq)) + QStringLiteral("Hz"));
+    }
+    cutHitRects[side] = QRectF(x - 10.0f, y - 10.0f, 20.0f, 20.0f);
+}
+
+void Chartview::drawBypassText(QPainter &painter)
+{
+    QFont font(kFontFamily);
+    font.setBold(true);
+    const int px = int(18.0f * yScale);
+    if (px > 0)
+        font.setPixelSize(px);
+    painter.setFont(font);
+    painter.setPen(gridColor);
+    painter.drawText(QRectF(plotX, plotY, plotWidth, plotHeight), Qt::AlignCenter, QStringLiteral("EQ BYPASS"));
+}
+
+void Chartview::redrawAll()
+{
+    if (!drawEnabled || gridLayer.isNull())
+        return;
+    viewLayer = gridLayer;
+    setCutQs(params.hpfType, 0);
+    setCutQs(params.lpfType, 1);
+    viewSelection = effectiveSelection();
+    if (params.bandCount == -1 || !plotUsable()) {
+        update();
+        return;
+    }
+    QPainter painter(&viewLayer);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    for (int b = 0; b < params.bandCount; ++b) {
+        calcBandCurve(b);
+        drawBandFill(painter);
+    }
+    calcCurve();
+    drawCurve(painter);
+    for (int b = 0; b < params.bandCount; ++b)
+        drawBandHandle(painter, b);
+    drawCutHandle(painter, 0);
+    drawCutHandle(painter, 1);
+    if (!eqEnabled)
+        drawBypassText(painter);
+    painter.end();
+    update();
+}
+
+void Chartview::rebuildFills()
+{
+    if (gridLayer.isNull())
+        return;
+    fillsLayer = gridLayer;
+    const int sel = effectiveSelection();
+    fillsSelection = sel;
+    if (params.bandCount <= 0 || !plotUsable())
+        return;
+    QPainter painter(&fillsLayer);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    for (int b = 0; b < params.bandCount; ++b) {
+        if (b == sel)
+            continue;
+        calcBandCurve(b);
+        drawBandFill(painter);
+    }
+}
+
+void Chartview::ensureFills()
+{
+    // A layer from another size, or built around another selection (the
+    // selection is shared by all charts), would show the wrong fills.
+    if (fillsLayer.isNull() || fillsLayer.size() != gridLayer.size()
+        || fillsSelection != effectiveSelection())
+        rebuildFills();
+}
+
+void Chartview::redrawSelection()
+{
+    if (!drawEnabled || gridLayer.isNull())
+        return;
+    ensureFills();
+    viewLayer = fillsLayer;
+    const int sel = effectiveSelection();
+    viewSelection = sel;
+    if (params.bandCount == -1 || !plotUsable()) {
+        update();
+        return;
+    }
+    QPainter painter(&viewLayer);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const bool bandSelected = sel >= 0 && sel < kLowCutIndex;
+    if (bandSelected) {
+        calcBandCurve(sel);
+        drawBandFill(painter);
+    }
+    calcCurve();
+    drawCurve(painter);
+    for (int b = 0; b < params.bandCount; ++b) {
+        if (b != sel)
+            drawBandHandle(painter, b);
+    }
+    if (sel == kLowCutIndex) {
+        drawCutHandle(painter, 1);
+        drawCutHandle(painter, 0);
+    } else {
+        drawCutHandle(painter, 0);
+        drawCutHandle(painter, 1);
+    }
+    if (bandSelected)
+        drawBandHandle(painter, sel);
+    if (!eqEnabled)
+        drawBypassText(painter);
+    painter.end();
+    update();
+}
+
+void Chartview::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, viewLayer);
+}
+
+void Chartview::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    widgetWidth = float(width());
+    widgetHeight = float(height());
+    calcLayout();
+    redrawAll();
+    emit sizeChange();
+}
+
+// --------------------------------------------------------------- animation
+
+void Chartview::timerPaintIcon()
+{
+}
+
+void Chartview::updateRadius(QVariant)
+{
+    const int sel = effectiveSelection();
+    if (sel != -1)
+        pulseTimer->start(300);
+    else if (pulseTimer->isActive())
+        pulseTimer->stop();
+    // With nothing selected the picture only needs renewing if it still
+    // shows a selection.
+    if (sel != -1 || viewSelection != -1)
+        redrawAll();
+}
+
+void Chartview::ontimeout()
+{
+    if (effectiveSelection() == -1) {
+        // The selection went elsewhere: stop pulsing, show it once.
+        pulseTimer->stop();
+        if (viewSelection != -1)
+            redrawAll();
+        return;
+    }
+    pulseScale = pulseScale < 1.2f ? 1.3f : 1.0f;
+    redrawAll();
+}
+
+// ------------------------------------------------------------------- mouse
+
+void Chartview::uniteRect(const QRectF &square)
+{
+    if (hitUnion.width() <= 0.0 || hitUnion.height() <= 0.0) {
+        hitUnion = square;
+        return;
+    }
+    // Exactly one edge moves: the first one the square lies beyond.
+    if (square.left() < hitUnion.left())
+        hitUnion.setLeft(square.left());
+    else if (square.top() < hitUnion.top())
+        hitUnion.setTop(square.top());
+    else if (square.right() > hitUnion.right())
+        hitUnion.setRight(square.right());
+    else if (square.bottom() > hitUnion.bottom())
+        hitUnion.setBottom(square.bottom());
+}
+
+int Chartview::hitTest(const QPoint &p)
+{
+    hitList.clear();
+    hitUnion = QRectF();
+    const int n = clampInt(params.bandCount, 0, kMaxBands);
+    if (bandHandlesVisible) {
+        for (int i = 0; i < n; ++i) {
+            if (bandHitRects[i].contains(p)) {
+                hitList.append(i);
+                uniteRect(bandHitRects[i]);
+            }
+        }
+    }
+    if (cutsSelectable) {
+        if (cutHitRects[0].contains(p)) {
+            hitList.append(kLowCutIndex);
+            uniteRect(cutHitRects[0]);
+        }
+        if (cutHitRects[1].contains(p)) {
+            hitList.append(kHighCutIndex);
+            uniteRect(cutHitRects[1]);
+        }
+    }
+    if (hitList.isEmpty())
+        return -1;
+    return hitList.takeLast();
+}
+
+void Chartview::mousePressEvent(QMouseEvent *event)
+{
+    mouseDown = true;
+    const QPoint p = event->localPos().toPoint();
+    pressPos = p;
+    restartAnimation();
+
+    int sel;
+    if (!hitList.isEmpty() && hitUnion.contains(p))
+        sel = hitList.takeLast();
+    else
+        sel = hitTest(p);
+    // A remembered band the curve no longer holds is no selection.
+    if (sel >= 0 && sel < kLowCutIndex && sel >= params.bandCount)
+        sel = -1;
+    selIndex = sel;
+    rebuildFills();
+
+    emit selectChang(selIndex);
+
+    if (effectiveSelection() == -1) {
+        redrawAll();
+        dragArmed = false;
+        setFocus();
+    } else {
+        if (isBandSelected())
+            qAtPress = params.q[selIndex];
+        dragArmed = true;
+        redrawSelection();
+    }
+}
+
+void Chartview::mouseReleaseEvent(QMouseEvent *)
+{
+    mouseDown = false;
+}
+
+bool Chartview::dragCutTo(int side, int x)
+{
+    const float old = side == 0 ? params.hpfFreq : params.lpfFreq;
+    if (float(x) <= plotX) {
+        if (old == 20.0f)
+            return false;
+        setCutFreq(side, 20);
+    } else if (float(x) >= plotX + plotWidth) {
+        if (old == 20000.0f)
+            return false;
+        setCutFreq(side, 20000);
+    } else {
+        const int hz = int(xToFreq(float(x)));
+        if (altCutRangeEnabled)
+            setCutFreqAlt(side, hz);
+        else
+            setCutFreq(side, hz);
+    }
+    const float now = side == 0 ? params.hpfFreq : params.lpfFreq;
+    if (now == float(int(old)))
+        return false;
+    redrawSelection();
+    return true;
+}
+
+void Chartview::leftDragBand(int band, int x, int y)
+{
+    int hz;
+    if (float(x) <= plotX)
+        hz = 20;
+    else if (float(x) >= plotX + plotWidth)
+        hz = 20000;
+    else
+        hz = int(xToFreq(float(x)));
+    setBandFreq(band, hz);
+    float gain = 18.0f - (float(y) - plotY) / yScale;
+    if (gain < -18.0f)
+        gain = -18.0f;
+    if (gain > 18.0f)
+        gain = 18.0f;
+    params.gain[band] = gain;
+}
+
+void Chartview::mouseMoveEvent(QMouseEvent *event)
+{
+    const int sel = effectiveSelection();
+    if (!mouseDown || !dragArmed || sel == -1 || !plotUsable())
+        return;
+    const Qt::MouseButtons buttons = event->buttons();
+    const bool left = buttons == Qt::LeftButton;
+    const bool right = buttons == Qt::RightButton;
+    if (!left && !right)
+        return;
+    const QPoint p = event->localPos().toPoint();
+    const int x = p.x();
+    const int y = p.y();
+    const bool band = sel < kLowCutIndex;
+    const int side = sel == kLowCutIndex ? 0 : 1;
+
+    GEQ_Param report;
+    if (left && band) {
+        leftDragBand(sel, x, y);
+        redrawSelection();
+        report.gain = params.gain[sel];
+        report.q = params.q[sel];
+        report.freq = int16_t(int(params.freq[sel]));
+        report.index = int16_t(sel);
+    } else if (left) {
+        if (!dragCutTo(side, x))
+            return;
+        report.freq = int16_t(int(side == 0 ? params.hpfFreq : params.lpfFreq));
+        report.index = int16_t(sel);
+    } else if (band) {
+        const int dx = x - pressPos.x();
+        if (std::abs(dx) > 1) {
+            float q = qAtPress + float(dx) / 10.0f;
+            if (q < 0.4f)
+                q = 0.4f;
+            if (q > 20.0f)
+                q = 20.0f;
+            params.q[sel] = q;
+        }
+        redrawSelection();
+        report.gain = params.gain[sel];
+        report.q = params.q[sel];
+        report.freq = int16_t(int(params.freq[sel]));
+        report.index = int16_t(sel);
+    } else {
+        // Q belongs to bands; a cut handle stays where it is and says so.
+        report.freq = int16_t(int(side == 0 ? params.hpfFreq : params.lpfFreq));
+        report.index = int16_t(sel);
+    }
+    emit valueChange(report);
+}
