@@ -1,0 +1,521 @@
+#include "ChannelPage.h"
+
+#include "AllData.h"
+#include "Chartview.h"
+#include "DSlider.h"
+#include "SwitchButton.h"
+
+#include <QDebug>
+#include <QDoubleValidator>
+#include <QEvent>
+#include <QIntValidator>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace {
+
+const char *const kTypeStyleOff =
+    "QToolButton{    background-color: rgb(138, 177, 62 , 100);    border: 0px;    border-radius:5px;}";
+const char *const kTypeStyleOn =
+    "QToolButton{    background-color: rgb(138, 177, 62 , 255);    border: 0px;    border-radius:5px;}";
+
+const char *const kBypassedStyle =
+    "QToolButton {    border:1px solid rgb(41, 41, 252);    border-radius:2px;    background-color: "
+    "qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, stop:0 rgba(199, 199, 252, 255), stop:0.460674 "
+    "rgba(132, 132, 248, 255), stop:0.47191 rgba(93, 93, 247, 255), stop:1 rgba(196, 196, 252, 255));}"
+    "QToolButton:hover {    border-radius:2px;    background-color: qlineargradient(spread:pad, x1:0, y1:0, "
+    "x2:0, y2:1, stop:0 rgba(204, 204, 255, 255), stop:0.460674 rgba(145, 145, 255, 255), stop:0.47191 "
+    "rgba(105, 105, 255, 255), stop:1 rgba(202, 202, 255, 255));}";
+const char *const kActiveStyle =
+    "QToolButton {    border:1px solid rgb(184, 183, 201);    border-radius:2px;    background-color: "
+    "qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, stop:0 rgba(229, 229, 236, 255), stop:0.460674 "
+    "rgba(203, 202, 216, 255), stop:0.47191 rgba(184, 183, 201, 255), stop:1 rgba(229, 229, 236, 255));}"
+    "QToolButton:hover{    border-radius:2px;    background-color: qlineargradient(spread:pad, x1:0, y1:0, "
+    "x2:0, y2:1, stop:0 rgba(247, 247, 255, 255), stop:0.460674 rgba(203, 202, 216, 255), stop:0.47191 "
+    "rgba(184, 183, 201, 255), stop:1 rgba(247, 247, 255, 255));}";
+
+const char *const kTypeNames[3] = {"toolButton_p", "toolButton_LS", "toolButton_HS"};
+
+template <class W>
+W *formWidget(QObject *page, const QString &name)
+{
+    W *w = page->findChild<W *>(name);
+    Q_ASSERT_X(w, "ChannelPage", qPrintable(name));
+    return w;
+}
+
+float parsedFloat(const QString &text)
+{
+    bool ok = false;
+    const float v = AllData::sanitizeNumber(text).toFloat(&ok);
+    return ok ? v : 0.0f;
+}
+
+int parsedInt(const QString &text)
+{
+    bool ok = false;
+    const int v = AllData::sanitizeNumber(text).toInt(&ok, 10);
+    return ok ? v : 0;
+}
+
+} // namespace
+
+ChannelPage::ChannelPage(const ChannelPageSpec &spec, QWidget *parent)
+    : QWidget(parent), m_spec(spec)
+{
+    qRegisterMetaType<MessageCtl>("MessageCtl");
+}
+
+ChannelPage::~ChannelPage() = default;
+
+ChannelParam &ChannelPage::record() const
+{
+    return AllData::params.channels[m_spec.record];
+}
+
+ChannelParam &ChannelPage::bandRecord(int) const
+{
+    return record();
+}
+
+ChannelParam &ChannelPage::switchRecord() const
+{
+    return record();
+}
+
+int ChannelPage::bandOfChartIndex(int index) const
+{
+    return isBand(index) ? index : -1;
+}
+
+void ChannelPage::initUi()
+{
+    m_chart = formWidget<Chartview>(this, QStringLiteral("widget_EQ_View"));
+    for (int i = 0; i < m_spec.bandColumns; ++i) {
+        const QString n = QString::number(i + 1);
+        m_gainSliders << formWidget<DSlider>(this, QStringLiteral("verticalSlider_f") + n);
+        m_gainEdits << formWidget<QLineEdit>(this, QStringLiteral("lineEdit_gain") + n);
+        m_freqEdits << formWidget<QLineEdit>(this, QStringLiteral("lineEdit_f") + n);
+        m_qEdits << formWidget<QLineEdit>(this, QStringLiteral("lineEdit_q") + n);
+        for (const char *type : kTypeNames)
+            m_typeButtons << formWidget<QToolButton>(this, QLatin1String(type) + n);
+    }
+
+    if (m_spec.createsValidators) {
+        // Kept for the forms' history; typed values are sanitised instead.
+        auto *real = new QDoubleValidator(-99999, 99999, 1, this);
+        real->setNotation(QDoubleValidator::StandardNotation);
+        new QIntValidator(0, 99999, this);
+    }
+    initSliderScale();
+    acceptInput = 1;
+    selectedBand = -1;
+}
+
+void ChannelPage::initSliderScale()
+{
+    const QVector<int> ticks = {180, 150, 120, 90, 60, 30, 0};
+    const QVector<QString> labels = {"18", "12", "6", "0", "-6", "-12", "-18"};
+    for (DSlider *slider : qAsConst(m_gainSliders)) {
+        slider->setRange(0, 180);
+        slider->tickValues = ticks;
+        slider->tickLabels = labels;
+    }
+}
+
+void ChannelPage::initConnect()
+{
+    for (int i = 0; i < m_spec.bandColumns; ++i) {
+        connect(m_gainEdits[i], &QLineEdit::editingFinished, m_gainEdits[i],
+                [this, i] { onLineFinished_G(i); });
+        connect(m_freqEdits[i], &QLineEdit::editingFinished, m_freqEdits[i],
+                [this, i] { onLineFinished_F(i); });
+        connect(m_qEdits[i], &QLineEdit::editingFinished, m_qEdits[i],
+                [this, i] { onLineFinished_Q(i); });
+        connect(m_gainSliders[i], &QSlider::valueChanged, m_gainSliders[i], [this, i] {
+            if (acceptInput)
+                applySliderGain(i);
+        });
+    }
+    for (int n = 0; n < m_typeButtons.size(); ++n)
+        connect(m_typeButtons[n], &QToolButton::clicked, m_typeButtons[n],
+                [this, n] { onToolBtnClicked_S(n); });
+    connect(m_chart, &Chartview::valueChange, this, &ChannelPage::EQ_ValueChange);
+}
+
+void ChannelPage::changeEvent(QEvent *event)
+{
+    // The forms translate once in their own context; the pages re-set their
+    // texts in the shared one on every language change.
+    if (event->type() == QEvent::LanguageChange)
+        setText();
+}
+
+void ChannelPage::sendDataChange(int channel, char code, int index)
+{
+    MessageCtl msg;
+    msg.channel = static_cast<int16_t>(channel);
+    msg.code = static_cast<int8_t>(code);
+    msg.index = index;
+    emit sigDataChange(msg);
+}
+
+// ---- getters ----
+
+void ChannelPage::logGetterError(const char *getter, int line, int index) const
+{
+    const QByteArray text = QByteArray(m_spec.className) + "::" + getter + " Error:";
+    qDebug() << "[" << m_spec.sourcePath << "]" << "[" << line << "]" << text.constData() << index;
+}
+
+DSlider *ChannelPage::numToSlider_G(int band) const
+{
+    if (isBand(band))
+        return m_gainSliders[band];
+    logGetterError("numToSlider_G", m_spec.lines.slider_G, band);
+    return m_gainSliders.value(0);
+}
+
+QLineEdit *ChannelPage::numToLineEdit_G(int band) const
+{
+    if (isBand(band))
+        return m_gainEdits[band];
+    logGetterError("numToLineEdit_G", m_spec.lines.lineEdit_G, band);
+    return m_gainEdits.value(0);
+}
+
+QLineEdit *ChannelPage::numToLineEdit_F(int band) const
+{
+    if (isBand(band))
+        return m_freqEdits[band];
+    logGetterError("numToLineEdit_F", m_spec.lines.lineEdit_F, band);
+    return m_freqEdits.value(0);
+}
+
+QLineEdit *ChannelPage::numToLineEdit_Q(int band) const
+{
+    if (isBand(band))
+        return m_qEdits[band];
+    logGetterError("numToLineEdit_Q", m_spec.lines.lineEdit_Q, band);
+    return m_qEdits.value(0);
+}
+
+QToolButton *ChannelPage::numToToolBtn_S(int button) const
+{
+    if (button >= 0 && button < m_typeButtons.size())
+        return m_typeButtons[button];
+    logGetterError("numToToolBtn_S", m_spec.lines.toolBtn_S, button);
+    return m_typeButtons.value(0);
+}
+
+// ---- texts and styles ----
+
+void ChannelPage::setGainText(int band, float dB)
+{
+    QString number = QString::number(dB, 'f', 1);
+    // A value that rounds to zero shows as +0.0, whatever its sign.
+    if (number == QLatin1String("-0.0"))
+        number = QStringLiteral("0.0");
+    const QString sign = number.startsWith(QLatin1Char('-')) ? QString() : QStringLiteral("+");
+    numToLineEdit_G(band)->setText(sign + number + QStringLiteral("dB"));
+}
+
+void ChannelPage::setFreqText(int band, int hz)
+{
+    numToLineEdit_F(band)->setText(QString::number(hz) + QStringLiteral("Hz"));
+}
+
+void ChannelPage::setQText(int band, float q)
+{
+    numToLineEdit_Q(band)->setText(QString::number(q, 'g', 6));
+}
+
+void ChannelPage::setEqSwitchStyle(int eqByte)
+{
+    // Blue for every byte the chart takes as bypassed, not only for 1.
+    findChild<QToolButton *>(QStringLiteral("toolButton_EqSw"))
+        ->setStyleSheet(QLatin1String(eqByte != 0 ? kBypassedStyle : kActiveStyle));
+}
+
+void ChannelPage::setGainSlider(int band, float value)
+{
+    numToSlider_G(band)->setValue(static_cast<int>(value));
+}
+
+void ChannelPage::clearTypeButtonStyles()
+{
+    for (QToolButton *button : qAsConst(m_typeButtons))
+        button->setStyleSheet(QLatin1String(kTypeStyleOff));
+}
+
+void ChannelPage::markTypeButton(int button)
+{
+    numToToolBtn_S(button)->setStyleSheet(QLatin1String(kTypeStyleOn));
+}
+
+// ---- band edits ----
+
+void ChannelPage::applySliderGain(int band)
+{
+    if (!isBand(band))
+        return;
+    ChannelParam &rec = bandRecord(band);
+    const int slot = bandSlot(band);
+    const int v = numToSlider_G(band)->value();
+    selectedBand = band;
+    if (m_spec.rules.sliderSkipsStoredValue && v == rec.bandGain[slot])
+        return;
+    acceptInput = 0;
+    rec.bandGain[slot] = static_cast<uint8_t>(v);
+    setGainText(band, AllData::sliderToDb(v));
+    acceptInput = 1;
+    prepareChart(band);
+    m_chart->selectBand(chartBand(band));
+    m_chart->setSelectedGain(AllData::sliderToDb(v));
+    sendDataChange(m_spec.channel, 4, band);
+}
+
+void ChannelPage::onSliderMoved_G(int band)
+{
+    if (acceptInput)
+        applySliderGain(band);
+}
+
+void ChannelPage::onLineFinished_F(int band)
+{
+    if (!acceptInput || !isBand(band))
+        return;
+    ChannelParam &rec = bandRecord(band);
+    const int slot = bandSlot(band);
+    const int hz = AllData::clampHz(parsedInt(numToLineEdit_F(band)->text()));
+    selectedBand = band;
+    if (hz == rec.bandFreq[slot])
+        return;
+    acceptInput = 0;
+    rec.bandFreq[slot] = hz;
+    setFreqText(band, hz);
+    acceptInput = 1;
+    prepareChart(band);
+    m_chart->selectBand(chartBand(band));
+    m_chart->setSelectedFreq(hz);
+    sendDataChange(m_spec.channel, 4, band);
+}
+
+void ChannelPage::onLineFinished_G(int band)
+{
+    if (!acceptInput || !isBand(band))
+        return;
+    ChannelParam &rec = bandRecord(band);
+    const int slot = bandSlot(band);
+    const float g = AllData::clampDb(parsedFloat(numToLineEdit_G(band)->text()));
+    selectedBand = band;
+    const int step = AllData::dbToSlider(g);
+    if (step == rec.bandGain[slot])
+        return;
+    acceptInput = 0;
+    rec.bandGain[slot] = static_cast<uint8_t>(step);
+    numToSlider_G(band)->setValue(step);
+    setGainText(band, g);
+    acceptInput = 1;
+    prepareChart(band);
+    m_chart->selectBand(chartBand(band));
+    m_chart->setSelectedGain(g);
+    sendDataChange(m_spec.channel, 4, band);
+}
+
+void ChannelPage::onLineFinished_Q(int band)
+{
+    if (!acceptInput || !isBand(band))
+        return;
+    ChannelParam &rec = bandRecord(band);
+    const int slot = bandSlot(band);
+    const float q = AllData::clampQ(parsedFloat(numToLineEdit_Q(band)->text()));
+    const int qByte = AllData::qToByte(q);
+    if (qByte == rec.bandQ[slot])
+        return;
+    acceptInput = 0;
+    rec.bandQ[slot] = static_cast<uint8_t>(qByte);
+    setQText(band, q);
+    acceptInput = 1;
+    prepareChart(band);
+    m_chart->selectBand(chartBand(band));
+    m_chart->setSelectedQ(q);
+    sendDataChange(m_spec.channel, 4, band);
+}
+
+void ChannelPage::onToolBtnClicked_S(int button)
+{
+    const int band = button / 3;
+    const int type = button % 3;
+    if (button < 0 || !isBand(band))
+        return;
+    ChannelParam &rec = bandRecord(band);
+    const int slot = bandSlot(band);
+    if (rec.bandType[slot] == type)
+        return;
+    rec.bandType[slot] = static_cast<uint8_t>(type);
+    for (int n = 3 * band; n < 3 * band + 3; ++n) {
+        if (n != button)
+            numToToolBtn_S(n)->setStyleSheet(QLatin1String(kTypeStyleOff));
+    }
+    markTypeButton(button);
+    prepareChart(band);
+    m_chart->setBandType(chartBand(band), type);
+    sendDataChange(m_spec.channel, 4, band);
+}
+
+void ChannelPage::EQ_ValueChange(GEQ_Param param)
+{
+    const int band = bandOfChartIndex(param.index);
+    if (band < 0) {
+        if (param.index == 100 || param.index == 200)
+            cutHandleDragged(param);
+        return;
+    }
+    ChannelParam &rec = bandRecord(band);
+    const int slot = bandSlot(band);
+    rec.bandGain[slot] = static_cast<uint8_t>(AllData::dbToSlider(param.gain));
+    rec.bandFreq[slot] = param.freq;
+    rec.bandQ[slot] = static_cast<uint8_t>(AllData::qToByte(param.q));
+    acceptInput = 0;
+    numToSlider_G(band)->setValue(rec.bandGain[slot]);
+    setGainText(band, param.gain);
+    setFreqText(band, param.freq);
+    setQText(band, param.q);
+    acceptInput = 1;
+    sendDataChange(m_spec.channel, 4, band);
+}
+
+void ChannelPage::cutHandleDragged(const GEQ_Param &)
+{
+}
+
+void ChannelPage::on_toolButton_EqSw_clicked()
+{
+    ChannelParam &rec = switchRecord();
+    rec.eqSwitch = rec.eqSwitch != 0 ? 0 : 1;
+    setEqSwitchStyle(rec.eqSwitch);
+    m_chart->setEqEnabled(rec.eqSwitch == 0);
+    // Every equaliser command carries the bypass byte; band 0's does too.
+    sendDataChange(m_spec.channel, 4, 0);
+}
+
+void ChannelPage::on_toolButton_reset_clicked()
+{
+    // The device answers with the channel's equaliser, which the shell stores.
+    sendDataChange(m_spec.channel, 16, -1);
+}
+
+// ---- refresh ----
+
+int ChannelPage::shownBands(const ChannelParam &rec) const
+{
+    return qBound(0, static_cast<int>(rec.bandCount), m_spec.bandColumns);
+}
+
+void ChannelPage::fillBandCurve(EqCurveParams &curve, const ChannelParam &rec) const
+{
+    const int count = qBound(0, static_cast<int>(rec.bandCount), kBandSlots);
+    for (int i = 0; i < count; ++i) {
+        curve.gain[i] = AllData::sliderToDb(rec.bandGain[i]);
+        curve.q[i] = rec.bandQ[i] / 10.0f;
+        curve.freq[i] = static_cast<float>(rec.bandFreq[i]);
+        curve.type[i] = rec.bandType[i];
+    }
+    curve.bandCount = count;
+}
+
+void ChannelPage::showBand(int band)
+{
+    const ChannelParam &rec = bandRecord(band);
+    const int slot = bandSlot(band);
+    setGainText(band, AllData::sliderToDb(rec.bandGain[slot]));
+    numToSlider_G(band)->setValue(rec.bandGain[slot]);
+    setQText(band, AllData::byteToQ(rec.bandQ[slot]));
+    setFreqText(band, rec.bandFreq[slot]);
+}
+
+void ChannelPage::setUpChartCuts()
+{
+    m_chart->setCutsSelectable(false);
+    m_chart->setHighCutVisible(false);
+    m_chart->setLowCutVisible(false);
+}
+
+void ChannelPage::fillCutCurve(EqCurveParams &curve)
+{
+    curve.hpfType = 0;
+    curve.lpfType = 0;
+}
+
+void ChannelPage::updateData()
+{
+    const ChannelParam &rec = record();
+    acceptInput = 0;
+    setUpChartCuts();
+    fillCutCurve(eqParams);
+    fillBandCurve(eqParams, rec);
+    m_chart->setEqEnabled(rec.eqSwitch == 0);
+    m_chart->setAllParams(eqParams);
+    m_chart->selectBand(-1);
+    if (m_spec.rules.refreshForgetsBand)
+        selectedBand = -1;
+
+    const int shown = shownBands(rec);
+    for (int i = 0; i < shown; ++i)
+        showBand(i);
+    setEqSwitchStyle(rec.eqSwitch);
+    clearTypeButtonStyles();
+    for (int i = 0; i < shown; ++i) {
+        if (rec.bandType[i] <= 2)
+            markTypeButton(3 * i + rec.bandType[i]);
+    }
+    refreshOwnControls();
+    refreshPhase();
+    acceptInput = 1;
+}
+
+// ---- pages with a phase switch ----
+
+PhasedChannelPage::PhasedChannelPage(const ChannelPageSpec &spec, QWidget *parent)
+    : ChannelPage(spec, parent)
+{
+}
+
+void PhasedChannelPage::initUi()
+{
+    ChannelPage::initUi();
+    m_phaseSwitch = formWidget<SwitchButton>(this, QStringLiteral("widget_Switch"));
+    m_phaseSwitch->setText(QString::fromUtf8(pageSpec().phaseOff),
+                           QString::fromUtf8(pageSpec().phaseOn));
+}
+
+void PhasedChannelPage::initConnect()
+{
+    ChannelPage::initConnect();
+    connect(m_phaseSwitch, &SwitchButton::checkedChanged, this,
+            &PhasedChannelPage::CheckedChanged_slot);
+    connect(chart(), &Chartview::selectChang, this, &PhasedChannelPage::onSelectChang);
+}
+
+void PhasedChannelPage::onSelectChang(int index)
+{
+    if (pageSpec().rules.selectSkipsSameBand && index == selectedBand)
+        return;
+    selectedBand = index;
+    chart()->selectBand(index);
+}
+
+void PhasedChannelPage::CheckedChanged_slot(bool checked)
+{
+    if (!acceptInput)
+        return;
+    record().phase = checked ? 1 : 0;
+    sendDataChange(pageSpec().channel, 9, -1);
+}
+
+void PhasedChannelPage::refreshPhase()
+{
+    m_phaseSwitch->ChangeBug();
+    m_phaseSwitch->setChecked(record().phase != 0);
+}

@@ -1,0 +1,222 @@
+#pragma once
+// What every channel page shares: the equaliser band columns, the chart, the
+// bypass and reset buttons, the refresh and the one-message-per-edit report.
+//
+// How a page uses it
+// ------------------
+// A page derives from ChannelPage (the effect page) or from PhasedChannelPage
+// (every other page: it adds the phase switch and the chart-selection slot),
+// hands the constructor a ChannelPageSpec (copied) and keeps its own `ui`:
+//
+//     static const ChannelPageSpec kSpec = {
+//         "MicroPhoneWindows", "Show/microphonewindows",
+//         {341, 290, 324, 307, 372},        // getter lines: slider, gain, freq, Q, button
+//         2, 1, 7,                          // channel, record, band columns
+//         {true, false, true},              // rules, see ChannelPageRules
+//         true,                             // creates the two unused validators
+//         "0", "180"};                      // phase switch texts (off, on)
+//
+//     MicroPhoneWindows::MicroPhoneWindows(QWidget *parent)
+//         : PhasedChannelPage(kSpec, parent), ui(new Ui_MicroPhoneWindows)
+//     {
+//         ui->setupUi(this);   // the form's by-name slots join here
+//         initUi();            // finds the band widgets by their object names
+//         initConnect();       // band rows, type buttons, chart (and phase switch)
+//     }
+//
+// The form must use the shared object names: lineEdit_gain<n>, verticalSlider_f<n>,
+// lineEdit_f<n>, lineEdit_q<n>, toolButton_p<n>/_LS<n>/_HS<n> for n = 1..bandColumns,
+// widget_EQ_View, toolButton_EqSw, toolButton_reset and (phased pages) widget_Switch.
+//
+// Inherited, so a page must NOT declare them again (connectSlotsByName would
+// join a redeclared slot twice): sigDataChange, updateData, onLineFinished_G/F/Q,
+// onSliderMoved_G, onToolBtnClicked_S, EQ_ValueChange, on_toolButton_reset_clicked,
+// on_toolButton_EqSw_clicked; PhasedChannelPage adds onSelectChang and
+// CheckedChanged_slot. A page implements setText() (its texts, context "QLabel").
+//
+// Hooks (all optional):
+//   setUpChartCuts()       refresh step 2 (default: both cut handles hidden and unselectable)
+//   fillCutCurve(curve)    refresh step 3 (default: both cut types 0, frequencies untouched)
+//   refreshOwnControls()   refresh step 10, the page's own controls
+//   cutHandleDragged(p)    chart drag of index 100 or 200 (default: ignored)
+//   bandRecord/bandSlot/chartBand/bandOfChartIndex/switchRecord/prepareChart:
+//                          where a page band lives and how it maps to the chart
+//                          (the effect page keeps bands 3..5 in record 5 and
+//                          switches its chart group in prepareChart)
+// A page with its own refresh overrides updateData() and uses showBand(),
+// fillBandCurve(), clearTypeButtonStyles(), markTypeButton(), setEqSwitchStyle().
+//
+// The cut pair (low-cut and high-cut slider and line edit, chart handles 100 and
+// 200, ordering low <= high) is CutPair in ChannelPageCuts.h; the page forwards
+// its by-name slots and the three refresh hooks to it.
+
+#include "ChartTypes.h"
+#include "MessageCtl.h"
+
+#include <QPoint>
+#include <QVector>
+#include <QWidget>
+
+class Chartview;
+class DSlider;
+class QLineEdit;
+class QToolButton;
+class SwitchButton;
+struct ChannelParam;
+
+// Rules in which the pages of the music/effect family and those of the
+// microphone/output family behave differently.
+struct ChannelPageRules
+{
+    // The gain-slider step ignores a value equal to the stored byte (microphone
+    // and output pages); otherwise every value change is stored and reported.
+    bool sliderSkipsStoredValue;
+    // onSelectChang ignores a press on the band already noted (music page).
+    bool selectSkipsSameBand;
+    // The refresh forgets the page's noted band (music, microphone, subwoofer);
+    // otherwise it only clears the chart's selection.
+    bool refreshForgetsBand;
+};
+
+// Line numbers of the getters' diagnostics, as the pages have always printed them.
+struct ChannelPageGetterLines
+{
+    int slider_G;
+    int lineEdit_G;
+    int lineEdit_F;
+    int lineEdit_Q;
+    int toolBtn_S;
+};
+
+struct ChannelPageSpec
+{
+    const char *className;  // starts the getters' error texts
+    const char *sourcePath; // printed by the getters
+    ChannelPageGetterLines lines;
+    int channel;            // first value of every report
+    int record;             // index into AllData::params.channels
+    int bandColumns;        // band columns of the form
+    ChannelPageRules rules;
+    bool createsValidators; // the two validators that no line edit uses
+    const char *phaseOff;   // phase switch texts; unused without a switch
+    const char *phaseOn;
+};
+
+class ChannelPage : public QWidget
+{
+    Q_OBJECT
+    friend class CutPair;
+
+public:
+    ChannelPage(const ChannelPageSpec &spec, QWidget *parent);
+    ~ChannelPage() override;
+
+    // Rewrites every widget and the chart from the record; reports nothing.
+    virtual void updateData();
+
+    const ChannelPageSpec &pageSpec() const { return m_spec; }
+
+signals:
+    void sigDataChange(MessageCtl msg);
+
+public slots:
+    void onLineFinished_G(int band);
+    void onLineFinished_F(int band);
+    void onLineFinished_Q(int band);
+    void onSliderMoved_G(int band);
+    void onToolBtnClicked_S(int button);
+    void EQ_ValueChange(GEQ_Param param);
+    void on_toolButton_reset_clicked();
+    void on_toolButton_EqSw_clicked();
+    virtual void setText() = 0;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+    // Construction steps, called by the page after its setupUi.
+    void initUi();
+    void initSliderScale();
+    void initConnect();
+
+    void sendDataChange(int channel, char code, int index);
+    void applySliderGain(int band);
+
+    DSlider *numToSlider_G(int band) const;
+    QLineEdit *numToLineEdit_G(int band) const;
+    QLineEdit *numToLineEdit_F(int band) const;
+    QLineEdit *numToLineEdit_Q(int band) const;
+    QToolButton *numToToolBtn_S(int button) const;
+
+    void setGainText(int band, float dB);
+    void setFreqText(int band, int hz);
+    void setQText(int band, float q);
+    void setEqSwitchStyle(int eqByte);
+    void setGainSlider(int band, float value);
+
+    Chartview *chart() const { return m_chart; }
+    ChannelParam &record() const;
+    int bandColumns() const { return m_spec.bandColumns; }
+
+    // Refresh pieces, for pages that write their own refresh.
+    void showBand(int band);
+    void fillBandCurve(EqCurveParams &curve, const ChannelParam &rec) const;
+    void clearTypeButtonStyles();
+    void markTypeButton(int button);
+    // Bands shown by the widgets: the record's count, at most the form's columns.
+    int shownBands(const ChannelParam &rec) const;
+
+    virtual void setUpChartCuts();
+    virtual void fillCutCurve(EqCurveParams &curve);
+    virtual void refreshOwnControls() {}
+    virtual void refreshPhase() {}
+    virtual void cutHandleDragged(const GEQ_Param &param);
+
+    virtual ChannelParam &bandRecord(int band) const;
+    virtual int bandSlot(int band) const { return band; }
+    virtual int chartBand(int band) const { return band; }
+    // Page band of a chart index, or -1 when the index is no band of this page.
+    virtual int bandOfChartIndex(int index) const;
+    virtual ChannelParam &switchRecord() const;
+    // Runs before the page calls the chart about a band.
+    virtual void prepareChart(int band) { Q_UNUSED(band) }
+
+    EqCurveParams eqParams;
+    int selectedBand = -1;
+    QPoint pressPos;
+    quint8 acceptInput = 1;
+
+private:
+    bool isBand(int band) const { return band >= 0 && band < m_spec.bandColumns; }
+    void logGetterError(const char *getter, int line, int index) const;
+
+    const ChannelPageSpec m_spec;
+    Chartview *m_chart = nullptr;
+    QVector<DSlider *> m_gainSliders;
+    QVector<QLineEdit *> m_gainEdits;
+    QVector<QLineEdit *> m_freqEdits;
+    QVector<QLineEdit *> m_qEdits;
+    QVector<QToolButton *> m_typeButtons;
+};
+
+// Every page but the effect page: a phase switch and the chart-selection slot.
+class PhasedChannelPage : public ChannelPage
+{
+    Q_OBJECT
+
+public:
+    PhasedChannelPage(const ChannelPageSpec &spec, QWidget *parent);
+
+public slots:
+    void onSelectChang(int index);
+    void CheckedChanged_slot(bool checked);
+
+protected:
+    void initUi();
+    void initConnect();
+    void refreshPhase() override;
+
+    SwitchButton *phaseSwitch() const { return m_phaseSwitch; }
+
+private:
+    SwitchButton *m_phaseSwitch = nullptr;
+};
