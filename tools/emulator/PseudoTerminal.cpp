@@ -1,5 +1,10 @@
 #include "PseudoTerminal.h"
 
+#include <QFileInfo>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -20,7 +25,46 @@ bool PseudoTerminal::fail(const char *what)
     return false;
 }
 
+namespace {
+
+// Serial clients lock their port with a file "LCK..pts_N" in the first
+// usable of these folders. A client whose own emulator pulled the plug may
+// still hold the lock of a number the system hands out again.
+bool lockedByAClient(const QString &slavePath)
+{
+    QString name = slavePath;
+    if (name.startsWith(QLatin1String("/dev/")))
+        name.remove(0, 5);
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    static const char *const folders[] = {"/var/lock", "/etc/locks", "/var/spool/locks",
+                                          "/var/spool/uucp", "/tmp"};
+    for (const char *folder : folders)
+        if (QFileInfo::exists(QLatin1String(folder) + QLatin1String("/LCK..") + name))
+            return true;
+    return false;
+}
+
+} // namespace
+
 bool PseudoTerminal::open()
+{
+    // Numbers still locked are kept open while looking further, so that the
+    // system does not hand them out again; they are given back at the end.
+    std::vector<std::unique_ptr<PseudoTerminal>> held;
+    for (int attempt = 0; attempt < 32; ++attempt) {
+        if (!openOnce())
+            return false;
+        if (!lockedByAClient(path))
+            return true;
+        auto keep = std::make_unique<PseudoTerminal>();
+        std::swap(keep->master, master);
+        std::swap(keep->slave, slave);
+        held.push_back(std::move(keep));
+    }
+    return openOnce();
+}
+
+bool PseudoTerminal::openOnce()
 {
     close();
     error.clear();

@@ -28,6 +28,7 @@ public:
     bool writeAll(const QByteArray &bytes);
 
 private:
+    bool openOnce();
     bool fail(const char *what);
 
     int master = -1;
