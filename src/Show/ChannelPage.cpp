@@ -5,6 +5,7 @@
 #include "DSlider.h"
 #include "SwitchButton.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDoubleValidator>
 #include <QEvent>
@@ -158,6 +159,11 @@ void ChannelPage::sendDataChange(int channel, char code, int index)
     msg.code = static_cast<int8_t>(code);
     msg.index = index;
     emit sigDataChange(msg);
+}
+
+QString ChannelPage::labelText(const char *source)
+{
+    return QCoreApplication::translate("QLabel", source);
 }
 
 // ---- getters ----

@@ -1,0 +1,122 @@
+#include "MicroPhoneWindows.h"
+#include "ui_MicroPhoneWindows.h"
+
+#include "AllData.h"
+#include "ChannelPageCuts.h"
+
+namespace {
+
+const ChannelPageSpec kMicPage = {
+    "MicroPhoneWindows", "Show/microphonewindows",
+    {341, 290, 324, 307, 372},
+    2, 1, 7,
+    {true, false, true},
+    true,
+    "0", "180"};
+
+const CutPairSpec kMicCuts = {20, 20000, true, true, false};
+
+constexpr int kFeedbackModeCode = 7;
+
+} // namespace
+
+MicroPhoneWindows::MicroPhoneWindows(QWidget *parent)
+    : PhasedChannelPage(kMicPage, parent), ui(new Ui_MicroPhoneWindows)
+{
+    ui->setupUi(this);
+    initUi();
+    initConnect();
+    cuts = new CutPair(this, kMicCuts, ui->horizontalSlider_Lcut, ui->lineEdit_LCut,
+                       ui->horizontalSlider_Hcut, ui->lineEdit_HCut, &record().lowCut,
+                       &record().highCut);
+}
+
+MicroPhoneWindows::~MicroPhoneWindows()
+{
+    delete cuts;
+    delete ui;
+}
+
+void MicroPhoneWindows::setText()
+{
+    ui->label_gain->setText(labelText("增益："));
+    ui->label_type->setText(labelText("类型："));
+    ui->label_freq->setText(labelText("频率："));
+    ui->label_Q->setText(labelText("Q值："));
+    ui->label_Lcut->setText(labelText("麦克风高通"));
+    ui->label_Hcut->setText(labelText("麦克风低通"));
+    ui->label_MicMF->setText(labelText("MIC FBX 模式："));
+    ui->label_Switch->setText(labelText("相位"));
+    ui->toolButton_reset->setText(labelText("EQ-复位"));
+    ui->toolButton_EqSw->setText(labelText("EQ-直通"));
+}
+
+void MicroPhoneWindows::on_comboBox_MicMF_currentIndexChanged(int index)
+{
+    ChannelParam &rec = record();
+    if (!acceptInput || index < 0 || rec.fbeMode == index)
+        return;
+    rec.fbeMode = static_cast<uint8_t>(index);
+    sendDataChange(pageSpec().channel, kFeedbackModeCode, -1);
+}
+
+void MicroPhoneWindows::on_horizontalSlider_Lcut_valueChanged(int value)
+{
+    cuts->lowSliderMoved(value);
+}
+
+void MicroPhoneWindows::on_lineEdit_LCut_editingFinished()
+{
+    cuts->lowTyped();
+}
+
+void MicroPhoneWindows::on_horizontalSlider_Hcut_valueChanged(int value)
+{
+    cuts->highSliderMoved(value);
+}
+
+void MicroPhoneWindows::on_lineEdit_HCut_editingFinished()
+{
+    cuts->highTyped();
+}
+
+void MicroPhoneWindows::setUpChartCuts()
+{
+    cuts->setUpChart();
+}
+
+void MicroPhoneWindows::fillCutCurve(EqCurveParams &curve)
+{
+    cuts->fillCurve(curve);
+}
+
+void MicroPhoneWindows::cutHandleDragged(const GEQ_Param &param)
+{
+    cuts->handleDragged(param);
+}
+
+void MicroPhoneWindows::refreshOwnControls()
+{
+    cuts->refresh();
+    ui->comboBox_MicMF->setCurrentIndex(record().fbeMode);
+}
+
+void MicroPhoneWindows::setLCutText(int hz)
+{
+    cuts->setLCutText(hz);
+}
+
+void MicroPhoneWindows::setHCutText(int hz)
+{
+    cuts->setHCutText(hz);
+}
+
+void MicroPhoneWindows::setLCutSlider(int value)
+{
+    cuts->setLCutSlider(value);
+}
+
+void MicroPhoneWindows::setHCutSlider(int value)
+{
+    cuts->setHCutSlider(value);
+}
