@@ -1,0 +1,417 @@
+#include "EffectWindows.h"
+
+#include "AllData.h"
+#include "Chartview.h"
+#include "DSlider.h"
+#include "EffectRows.h"
+#include "ui_EffectWindows.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QEvent>
+#include <QLineEdit>
+#include <QSignalMapper>
+#include <QSlider>
+#include <QToolButton>
+
+namespace {
+
+const ChannelPageSpec kSpec = {
+    "EffectWindows", "Show/effectwindows",
+    {373, 325, 357, 341, 401}, // getter lines: slider, gain, freq, Q, button
+    3, 2, 6,                   // channel, record (echo; the reverb bands live in 5), band columns
+    {false, false, false},
+    false,                     // no validators
+    "", ""};                   // no phase switch
+
+constexpr int kReverbRecord = 5;
+constexpr int kBandsPerGroup = 3;
+
+// The labels, apart from the parameter rows, and their texts in context "QLabel".
+struct LabelText
+{
+    QLabel *Ui_EffectWindows::*label;
+    const char *text;
+};
+
+const LabelText kLabels[] = {
+    {&Ui_EffectWindows::label_gain, QT_TRANSLATE_NOOP("QLabel", "增益：")},
+    {&Ui_EffectWindows::label_gain_2, QT_TRANSLATE_NOOP("QLabel", "增益：")},
+    {&Ui_EffectWindows::label_type, QT_TRANSLATE_NOOP("QLabel", "类型：")},
+    {&Ui_EffectWindows::label_type_2, QT_TRANSLATE_NOOP("QLabel", "类型：")},
+    {&Ui_EffectWindows::label_freq, QT_TRANSLATE_NOOP("QLabel", "频率：")},
+    {&Ui_EffectWindows::label_freq_2, QT_TRANSLATE_NOOP("QLabel", "频率：")},
+    {&Ui_EffectWindows::label_Q, QT_TRANSLATE_NOOP("QLabel", "Q值：")},
+    {&Ui_EffectWindows::label_Q_2, QT_TRANSLATE_NOOP("QLabel", "Q值：")},
+    {&Ui_EffectWindows::label_Rev_LCut_N, QT_TRANSLATE_NOOP("QLabel", "混响高通:")},
+    {&Ui_EffectWindows::label_Rev_HCut_N, QT_TRANSLATE_NOOP("QLabel", "混响低通:")},
+    {&Ui_EffectWindows::label_Echo_LCut_N, QT_TRANSLATE_NOOP("QLabel", "回声高通")},
+    {&Ui_EffectWindows::label_Echo_HCut_N, QT_TRANSLATE_NOOP("QLabel", "回声低通")},
+};
+
+void logRowError(int line, const char *text, int index)
+{
+    qDebug() << "[" << "Show/effectwindows" << "]" << "[" << line << "]" << text << index;
+}
+
+int parsedInt(const QString &text)
+{
+    bool ok = false;
+    const int v = AllData::sanitizeNumber(text).toInt(&ok, 10);
+    return ok ? v : 0;
+}
+
+const EffectCut &cutRow(int cut)
+{
+    return kEffectCuts[cut];
+}
+
+bool isCut(int cut)
+{
+    return cut >= 0 && cut < kEffectCutCount;
+}
+
+bool isRow(int row)
+{
+    return row >= 0 && row < kEffectParamCount;
+}
+
+} // namespace
+
+EffectWindows::EffectWindows(QWidget *parent)
+    : ChannelPage(kSpec, parent), ui(new Ui_EffectWindows)
+{
+    ui->setupUi(this);
+    initUi();
+    initConnect();
+    setText();
+    watchGroupControls();
+}
+
+EffectWindows::~EffectWindows()
+{
+    delete ui;
+}
+
+void EffectWindows::initUi()
+{
+    cutMapper = new QSignalMapper(this);
+    paramMapper = new QSignalMapper(this);
+    ChannelPage::initUi();
+    eqGroup = EchoGroup;
+}
+
+void EffectWindows::mapSlider(QSlider *slider, QSignalMapper *mapper, int id)
+{
+    mapper->setMapping(slider, id);
+    connect(slider, SIGNAL(valueChanged(int)), mapper, SLOT(map()));
+}
+
+void EffectWindows::initConnect()
+{
+    // Band rows, type buttons and the chart's drag report.
+    ChannelPage::initConnect();
+    for (int cut = 0; cut < kEffectCutCount; ++cut) {
+        mapSlider(getQSliderCutObj(cut), cutMapper, cut);
+        QLineEdit *edit = getCutEditObj(cut);
+        connect(edit, &QLineEdit::editingFinished, edit, [this, cut] { onCutEditValue(cut); });
+    }
+    for (int row = 0; row < kEffectParamCount; ++row) {
+        mapSlider(getQSliderParamObj(row), paramMapper, row);
+        QLineEdit *edit = getLineEditObj(row);
+        connect(edit, &QLineEdit::editingFinished, edit, [this, row] { onLineEditValue(row); });
+    }
+    connect(cutMapper, SIGNAL(mapped(int)), this, SLOT(all_Slider_Cut_slot(int)));
+    connect(paramMapper, SIGNAL(mapped(int)), this, SLOT(all_Slider_Param_slot(int)));
+}
+
+void EffectWindows::watchGroupControls()
+{
+    for (int band = 0; band < bandColumns(); ++band) {
+        const Watched target = {band < kBandsPerGroup ? quint8(EchoGroup) : quint8(ReverbGroup),
+                                chartBand(band)};
+        m_watched.insert(numToLineEdit_G(band), target);
+        m_watched.insert(numToLineEdit_Q(band), target);
+        m_watched.insert(numToLineEdit_F(band), target);
+        m_watched.insert(numToSlider_G(band), target);
+        for (int t = 0; t < 3; ++t)
+            m_watched.insert(numToToolBtn_S(3 * band + t), target);
+    }
+    for (int cut = 0; cut < kEffectCutCount; ++cut) {
+        const Watched target = {cutRow(cut).group, cutRow(cut).handle()};
+        m_watched.insert(getQSliderCutObj(cut), target);
+        m_watched.insert(getCutEditObj(cut), target);
+    }
+    for (auto it = m_watched.constBegin(); it != m_watched.constEnd(); ++it)
+        it.key()->installEventFilter(this);
+}
+
+// ---- getters ----
+
+QSlider *EffectWindows::getQSliderCutObj(int cut) const
+{
+    if (isCut(cut))
+        return ui->*cutRow(cut).slider;
+    logRowError(1155, "SubwooferWindows::getQSliderCutObj Error:", cut);
+    return ui->*cutRow(0).slider;
+}
+
+QLineEdit *EffectWindows::getCutEditObj(int cut) const
+{
+    if (isCut(cut))
+        return ui->*cutRow(cut).edit;
+    logRowError(1234, "SubwooferWindows::getCutEditObj Error:", cut);
+    return ui->*cutRow(0).edit;
+}
+
+QLineEdit *EffectWindows::getLineEditObj(int row) const
+{
+    if (isRow(row))
+        return ui->*kEffectRows[row].edit;
+    logRowError(1220, "SubwooferWindows::getLineEditObj Error:", row);
+    return ui->*kEffectRows[0].edit;
+}
+
+QSlider *EffectWindows::getQSliderParamObj(int row) const
+{
+    if (isRow(row))
+        return ui->*kEffectRows[row].slider;
+    logRowError(1188, "SubwooferWindows::getQSliderParamObj Error:", row);
+    return ui->*kEffectRows[0].slider;
+}
+
+// ---- groups ----
+
+ChannelParam &EffectWindows::bandRecord(int band) const
+{
+    return band < kBandsPerGroup ? record() : AllData::params.channels[kReverbRecord];
+}
+
+int EffectWindows::bandOfChartIndex(int index) const
+{
+    if (index < 0 || index >= kBandsPerGroup)
+        return -1;
+    return eqGroup == EchoGroup ? index : index + kBandsPerGroup;
+}
+
+void EffectWindows::prepareChart(int band)
+{
+    // A keyboard or wheel edit reaches the other group without a press: show
+    // that group first, or the chart would draw the value on the wrong band.
+    const quint8 group = band < kBandsPerGroup ? EchoGroup : ReverbGroup;
+    if (group != eqGroup)
+        showGroup(group, chartBand(band));
+}
+
+int EffectWindows::controlGroup(QObject *widget) const
+{
+    const auto it = m_watched.constFind(widget);
+    return it == m_watched.constEnd() ? 0 : it->chartIndex;
+}
+
+bool EffectWindows::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto it = m_watched.constFind(watched);
+        if (it != m_watched.constEnd()) {
+            showGroup(it->group, controlGroup(watched));
+            return false; // the control still gets its press
+        }
+    }
+    return ChannelPage::eventFilter(watched, event);
+}
+
+void EffectWindows::setUpChartCuts()
+{
+    Chartview *view = chart();
+    view->setCutsSelectable(true);
+    view->setHighCutVisible(true);
+    view->setLowCutVisible(true);
+    view->setLowCutRange(20, 20000);
+    // Between the plot's edges a handle keeps to its slider's range.
+    const int hp = eqGroup == EchoGroup ? 2 : 0;
+    const int lp = hp + 1;
+    view->setAltCutRange(getQSliderCutObj(hp)->minimum(), getQSliderCutObj(hp)->maximum(),
+                         getQSliderCutObj(lp)->minimum(), getQSliderCutObj(lp)->maximum());
+    view->setUseAltCutRange(true);
+}
+
+void EffectWindows::fillCutCurve(EqCurveParams &curve)
+{
+    const ChannelParam &rec = record();
+    curve.hpfType = 6;
+    curve.lpfType = 6;
+    if (eqGroup == EchoGroup) {
+        curve.hpfFreq = static_cast<float>(rec.lowCut);
+        curve.lpfFreq = static_cast<float>(rec.highCut);
+    } else {
+        curve.hpfFreq = static_cast<float>(rec.lowCut2);
+        curve.lpfFreq = static_cast<float>(rec.highCut2);
+    }
+}
+
+void EffectWindows::showGroup(int group, int selection)
+{
+    eqGroup = group == EchoGroup ? EchoGroup : ReverbGroup;
+    setUpChartCuts();
+    fillCutCurve(eqParams);
+    fillBandCurve(eqParams, bandRecord(eqGroup == EchoGroup ? 0 : kBandsPerGroup));
+    // The effect commands carry record 2's bypass byte for both groups.
+    chart()->setEqEnabled(record().eqSwitch == 0);
+    chart()->setAllParams(eqParams);
+    chart()->selectBand(selection);
+}
+
+// ---- refresh ----
+
+void EffectWindows::updateData()
+{
+    acceptInput = 0;
+    setUpChartCuts();
+    fillCutCurve(eqParams);
+    fillBandCurve(eqParams, bandRecord(eqGroup == EchoGroup ? 0 : kBandsPerGroup));
+    // Record 2's byte is the one the device gets, whichever group is shown.
+    const int bypass = record().eqSwitch;
+    chart()->setEqEnabled(bypass == 0);
+    setEqSwitchStyle(bypass);
+    chart()->setAllParams(eqParams);
+    chart()->selectBand(-1);
+
+    clearTypeButtonStyles();
+    for (int band = 0; band < bandColumns(); ++band) {
+        const ChannelParam &rec = bandRecord(band);
+        const int slot = bandSlot(band);
+        if (slot >= qBound(0, static_cast<int>(rec.bandCount), kBandsPerGroup))
+            continue;
+        showBand(band);
+        if (rec.bandType[slot] <= 2)
+            markTypeButton(3 * band + rec.bandType[slot]);
+    }
+
+    for (int cut = 0; cut < kEffectCutCount; ++cut)
+        showCut(cut);
+    for (int row = 0; row < kEffectParamCount; ++row) {
+        setParamText(row);
+        setParamSlider(row);
+    }
+    hideUnusedControls();
+    acceptInput = 1;
+}
+
+// ---- cuts ----
+
+QString EffectWindows::freqText(int hz)
+{
+    if (hz < 1000)
+        return QString::number(hz) + QStringLiteral("HZ");
+    return QString::number(static_cast<float>(hz) / 1000.0f, 'f', 1) + QStringLiteral("KHZ");
+}
+
+int EffectWindows::boundedCut(int cut, int v) const
+{
+    const QSlider *slider = getQSliderCutObj(cut);
+    if (v > slider->maximum())
+        return slider->maximum();
+    if (v < slider->minimum())
+        return slider->minimum();
+    return v;
+}
+
+int EffectWindows::orderedCut(int cut, int v) const
+{
+    const EffectCut &c = cutRow(cut);
+    const int other = record().*c.other;
+    return c.highPass ? qMin(v, other) : qMax(v, other);
+}
+
+void EffectWindows::storeCut(int cut, int hz)
+{
+    record().*cutRow(cut).field = hz;
+    getQSliderCutObj(cut)->setValue(hz);
+    getCutEditObj(cut)->setText(freqText(hz));
+}
+
+void EffectWindows::showCut(int cut)
+{
+    const int hz = record().*cutRow(cut).field;
+    getQSliderCutObj(cut)->setValue(hz);
+    getCutEditObj(cut)->setText(freqText(hz));
+}
+
+void EffectWindows::showCutOnChart(int cut, int hz)
+{
+    chart()->selectBand(cutRow(cut).handle());
+    chart()->moveCut(cutRow(cut).side(), hz);
+}
+
+void EffectWindows::all_Slider_Cut_slot(int cut)
+{
+    if (!acceptInput || !isCut(cut))
+        return;
+    const EffectCut &c = cutRow(cut);
+    const int v = getQSliderCutObj(cut)->value();
+    acceptInput = 0;
+    // Springs back onto the other cut rather than crossing it.
+    const int hz = orderedCut(cut, v);
+    storeCut(cut, hz);
+    if (c.group != eqGroup)
+        showGroup(c.group, c.handle());
+    showCutOnChart(cut, hz);
+    sendDataChange(kSpec.channel, c.code, -1);
+    acceptInput = 1;
+}
+
+void EffectWindows::onCutEditValue(int cut)
+{
+    if (!acceptInput || !isCut(cut))
+        return;
+    const EffectCut &c = cutRow(cut);
+    const int v = boundedCut(cut, parsedInt(getCutEditObj(cut)->text()));
+    acceptInput = 0;
+    const int hz = orderedCut(cut, v);
+    storeCut(cut, hz);
+    // The other group's handles are rebuilt from the record when it is shown.
+    if (c.group == eqGroup)
+        showCutOnChart(cut, hz);
+    sendDataChange(kSpec.channel, c.code, -1);
+    acceptInput = 1;
+}
+
+void EffectWindows::cutHandleDragged(const GEQ_Param &param)
+{
+    int cut = -1;
+    for (int i = 0; i < kEffectCutCount; ++i) {
+        if (cutRow(i).group == eqGroup && cutRow(i).handle() == param.index)
+            cut = i;
+    }
+    if (cut < 0)
+        return;
+    const int dragged = param.freq;
+    // The plot's edges give 20 Hz and 20000 Hz whatever the slider allows, and
+    // the reverb ranges overlap: hold the handle to both before storing.
+    const int hz = orderedCut(cut, boundedCut(cut, dragged));
+    if (hz != dragged)
+        showCutOnChart(cut, hz);
+    acceptInput = 0;
+    storeCut(cut, hz);
+    acceptInput = 1;
+    sendDataChange(kSpec.channel, cutRow(cut).code, -1);
+}
+
+// ---- texts ----
+
+void EffectWindows::setText()
+{
+    for (const LabelText &l : kLabels)
+        (ui->*l.label)->setText(QCoreApplication::translate("QLabel", l.text));
+    for (const EffectRow &row : kEffectRows)
+        (ui->*row.label)->setText(QCoreApplication::translate("QLabel", row.text));
+    ui->toolButton_reset->setText(QCoreApplication::translate("QLabel", "EQ-复位"));
+    ui->toolButton_EqSw->setText(QCoreApplication::translate("QLabel", "EQ-直通"));
+}
+
+int EffectWindows::stepTable(int n)
+{
+    static const int steps[16] = {12, 24, 36, 49, 61, 73, 86, 98, 110, 122, 135, 147, 159, 172, 184, 196};
+    return n >= 0 && n < 16 ? steps[n] : n;
+}
