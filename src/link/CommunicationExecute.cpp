@@ -1,0 +1,171 @@
+#include "CommunicationExecute.h"
+
+#include "CommunicationSerialPort.h"
+#include "VLSendDatahandle.h"
+
+#include <QMutexLocker>
+#include <QThread>
+#include <QTimer>
+
+CommunicationExecute *CommunicationExecute::instance = nullptr;
+
+namespace {
+const QString kSerialKind = QStringLiteral("SERIAL_PORT");
+constexpr int kMinTimeoutMs = 10;
+} // namespace
+
+CommunicationExecute::CommunicationExecute()
+{
+    auto *thread = new QThread;
+    moveToThread(thread);
+    resendTimer = new QTimer;
+    resendTimer->moveToThread(thread);
+    thread->start(QThread::InheritPriority);
+    resendTimer->setSingleShot(true);
+    connect(resendTimer, SIGNAL(timeout()), this, SLOT(onTimeoutRewrite()));
+}
+
+CommunicationExecute::~CommunicationExecute()
+{
+    if (device)
+        device->closeDevice();
+}
+
+CommunicationExecute *CommunicationExecute::getInstance()
+{
+    if (!instance)
+        instance = new CommunicationExecute;
+    return instance;
+}
+
+QString CommunicationExecute::linkKey(const CommunicationType &link)
+{
+    return link.name.isEmpty() ? link.kind : link.kind + QLatin1Char(':') + link.name;
+}
+
+void CommunicationExecute::onDeviceInit(QString port, int baud)
+{
+    if (!device) {
+        device = new CommunicationSerialPort(kSerialKind, nullptr);
+        connect(device, SIGNAL(sigReadyRead(CommunicationType,QByteArray)), this,
+                SLOT(onReadData(CommunicationType,QByteArray)));
+        connect(device, SIGNAL(sigCommunicationError(CommunicationType,QString)), this,
+                SIGNAL(sigDeviceStatus(CommunicationType,QString)));
+    }
+    const CommunicationType link{kSerialKind, port};
+    // Bytes of an earlier connection must not answer this one's handshake.
+    readBuffers.remove(linkKey(link));
+    const bool ok = static_cast<CommunicationSerialPort *>(device)->initDevice(port, baud);
+    emit sigDeviceStatus(link, ok ? QStringLiteral("INIT_DONE") : QStringLiteral("INIT_ERROR"));
+}
+
+SendMesStr CommunicationExecute::takeFirstMessage()
+{
+    QMutexLocker lock(&sendMutex);
+    if (sendList.isEmpty())
+        return SendMesStr();
+    sendKeyList.removeFirst();
+    return sendList.takeFirst();
+}
+
+void CommunicationExecute::clearSendList()
+{
+    QMutexLocker lock(&sendMutex);
+    sendList = QList<SendMesStr>();
+    sendKeyList = QList<QByteArray>();
+}
+
+void CommunicationExecute::takeNextMessage()
+{
+    currentMessage = takeFirstMessage();
+    if (currentMessage.frame.isEmpty() || currentMessage.kind.isEmpty()
+        || unsigned(currentMessage.timeout) <= unsigned(kMinTimeoutMs)) {
+        retryCount = 0;
+        inFlight = false;
+        return;
+    }
+    retryCount = kTransmissions - 1;
+    inFlight = true;
+    sendMessage(currentMessage);
+}
+
+void CommunicationExecute::onUpdateWrite()
+{
+    if (inFlight)
+        return;
+    takeNextMessage();
+}
+
+void CommunicationExecute::sendMessage(SendMesStr message)
+{
+    writeToDevice(message);
+    resendTimer->start(message.timeout);
+}
+
+void CommunicationExecute::writeToDevice(SendMesStr message)
+{
+    if (message.kind != kSerialKind)
+        return;
+    auto *serial = qobject_cast<CommunicationSerialPort *>(device);
+    // A port closed after a line failure gets nothing.
+    if (serial && serial->port && serial->port->isOpen())
+        serial->port->write(message.frame);
+}
+
+void CommunicationExecute::onTimeoutRewrite()
+{
+    if (!inFlight)
+        return;
+    if (retryCount > 0) {
+        --retryCount;
+        sendMessage(currentMessage);
+        return;
+    }
+    // currentMessage keeps its reply head, so a late answer still counts.
+    inFlight = false;
+    emit sigWriteTimeout(SendMesStr());
+    clearSendList();
+}
+
+void CommunicationExecute::onReadData(CommunicationType link, QByteArray bytes)
+{
+    if (link.kind.isEmpty())
+        return;
+    const QString key = linkKey(link);
+    QByteArray buffer = readBuffers.value(key) + bytes;
+    if (buffer.isEmpty())
+        return;
+    const FrameCheckFunc check = checkFunc.load();
+    if (!check) {
+        emit sigReadyRead(link, buffer);
+        return;
+    }
+    QByteArray frame;
+    QByteArray checkBytes;
+    const bool ok = check(currentMessage.replyHead, buffer, frame, checkBytes);
+    if (!inFlight && buffer.size() > kIdleBufferCap)
+        buffer = buffer.right(kIdleBufferCap);
+    readBuffers.insert(key, buffer);
+    if (!ok)
+        return;
+    if (!frame.isEmpty())
+        emit sigReadyRead(link, frame);
+    if (!checkBytes.isEmpty())
+        emit sigCheck(link, checkBytes);
+    resendTimer->stop();
+    inFlight = false;
+    takeNextMessage();
+}
+
+void CommunicationExecute::Close()
+{
+    if (device) {
+        device->closeDevice();
+        delete device;
+        device = nullptr;
+    }
+    clearSendList();
+    retryCount = 0;
+    inFlight = false;
+    resendTimer->stop();
+}

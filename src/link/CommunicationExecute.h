@@ -1,0 +1,69 @@
+#pragma once
+// The link controller: owns the serial link, writes the queued messages one
+// at a time, resends an unanswered one, and hands the answers cut out by the
+// installed reply checker to the main window. Lives in a thread of its own.
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+
+#include "LinkTypes.h"
+
+class QTimer;
+class VKCommunicationBase;
+
+class CommunicationExecute : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kTransmissions = 10;
+    // Bytes kept of a receive buffer that grows while nothing is in flight.
+    static constexpr int kIdleBufferCap = 4096;
+
+    // Created on the first call (from the GUI thread).
+    static CommunicationExecute *getInstance();
+
+    // "SERIAL_PORT:<port>" for the serial link; the kind alone without a name.
+    static QString linkKey(const CommunicationType &link);
+
+    void writeToDevice(SendMesStr message);
+    SendMesStr takeFirstMessage();
+    void sendMessage(SendMesStr message);
+    static void clearSendList();
+
+    SendMesStr currentMessage;
+    int retryCount = 0;
+    VKCommunicationBase *device = nullptr;
+    QTimer *resendTimer = nullptr;
+    // Stored by the GUI thread, read by the link thread; changes only from
+    // none to the one checker.
+    std::atomic<FrameCheckFunc> checkFunc{nullptr};
+    QHash<QString, QByteArray> readBuffers;
+
+    static CommunicationExecute *instance;
+
+signals:
+    void sigReadyRead(CommunicationType link, QByteArray frame);
+    void sigCheck(CommunicationType link, QByteArray check);
+    void sigDeviceStatus(CommunicationType link, QString text);
+    void sigWriteTimeout(SendMesStr message);
+
+public slots:
+    void onUpdateWrite();
+    void Close();
+    void onReadData(CommunicationType link, QByteArray bytes);
+    void onTimeoutRewrite();
+    void onDeviceInit(QString port, int baud);
+
+private:
+    CommunicationExecute();
+    ~CommunicationExecute() override;
+    void takeNextMessage();
+
+    // From the first transmission until the answer is accepted, the time-out
+    // is reported or the link is closed.
+    bool inFlight = false;
+};

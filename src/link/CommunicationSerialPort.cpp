@@ -1,0 +1,87 @@
+#include "CommunicationSerialPort.h"
+
+#include <QThread>
+
+CommunicationSerialPort::CommunicationSerialPort(QString kind, QObject *parent)
+    : VKCommunicationBase(std::move(kind), parent)
+{
+}
+
+CommunicationSerialPort::~CommunicationSerialPort() = default;
+
+bool CommunicationSerialPort::initDevice(QString name, int baud)
+{
+    if (port) {
+        if (port->isOpen())
+            port->close();
+        portName = name;
+        port->setPortName(portName);
+    } else {
+        portName = name;
+        port = new QSerialPort;
+        port->setPortName(portName);
+        connect(port, SIGNAL(readyRead()), this, SLOT(readData()));
+        connect(port, SIGNAL(error(QSerialPort::SerialPortError)), this,
+                SLOT(SerialError(QSerialPort::SerialPortError)));
+    }
+    lineLost = false;
+    if (!port->open(QIODevice::ReadWrite))
+        return false;
+    port->setBaudRate(baud, QSerialPort::AllDirections);
+    port->setDataBits(QSerialPort::Data8);
+    port->setParity(QSerialPort::NoParity);
+    port->setStopBits(QSerialPort::OneStop);
+    port->setFlowControl(QSerialPort::NoFlowControl);
+    return true;
+}
+
+void CommunicationSerialPort::readData()
+{
+    if (!port)
+        return;
+    QByteArray bytes;
+    while (port->bytesAvailable() > 0)
+        bytes.append(port->readAll());
+    QThread::msleep(kReadPauseMs);
+    emit sigReadyRead({kind, portName}, bytes);
+}
+
+void CommunicationSerialPort::SerialError(QSerialPort::SerialPortError error)
+{
+    if (error == QSerialPort::NoError)
+        return;
+    const bool lost = error == QSerialPort::ReadError || error == QSerialPort::ResourceError;
+    if (lost) {
+        if (lineLost)
+            return;
+        lineLost = true;
+    }
+    sendErrorMessage(QStringLiteral("ERROR:") + QString::number(int(error)));
+    if (lost) {
+        // Not now: the port is in the middle of emitting this error.
+        QMetaObject::invokeMethod(this, &CommunicationSerialPort::closeAfterFailure,
+                                  Qt::QueuedConnection);
+    }
+}
+
+void CommunicationSerialPort::closeAfterFailure()
+{
+    if (port && lineLost && port->isOpen())
+        port->close();
+}
+
+void CommunicationSerialPort::sendErrorMessage(QString text)
+{
+    emit sigCommunicationError({kind, portName}, text);
+}
+
+void CommunicationSerialPort::closeDevice()
+{
+    if (!port)
+        return;
+    // Closing a port that is not open would only report NotOpenError.
+    if (port->isOpen())
+        port->close();
+    delete port;
+    port = nullptr;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The serial link: opens a port at the given baud rate, 8N1, no flow
+// control, and passes on whatever arrives.
+
+#include <QSerialPort>
+
+#include "VKCommunicationBase.h"
+
+class CommunicationSerialPort : public VKCommunicationBase
+{
+    Q_OBJECT
+
+public:
+    // Pause after draining the port, so that an answer tends to arrive whole.
+    static constexpr int kReadPauseMs = 50;
+
+    CommunicationSerialPort(QString kind, QObject *parent = nullptr);
+    ~CommunicationSerialPort() override;
+
+    bool initDevice(QString portName, int baud);
+    void closeDevice() override;
+    void sendErrorMessage(QString text);
+
+    QSerialPort *port = nullptr;
+    QString portName;
+
+public slots:
+    void readData();
+    void SerialError(QSerialPort::SerialPortError error);
+
+private:
+    void closeAfterFailure();
+
+    // Set by the first read or resource error of an opening: an unplugged
+    // adapter repeats them endlessly, and one report is enough.
+    bool lineLost = false;
+};
