@@ -1,0 +1,75 @@
+#include "CenterWindows.h"
+#include "ui_CenterWindows.h"
+
+#include "AllData.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+const ChannelPageSpec kSpec = {
+    "CenterWindows", "Show/centerwindows",
+    {298, 253, 283, 268, 323}, // getter lines: slider, gain, freq, Q, button
+    4, 3, 5,                   // channel, record, band columns
+    {true, false, false},
+    true,
+    "0°", "180°"};
+
+// The sends into the centre are fields of the input records, yet they go out
+// as centre commands.
+constexpr int kMusicRecord = 0;
+constexpr int kMicRecord = 1;
+constexpr int kEffectRecord = 2;
+
+QString labelText(const char *source)
+{
+    return QCoreApplication::translate("QLabel", source);
+}
+
+} // namespace
+
+CenterWindows::CenterWindows(QWidget *parent)
+    : OutputPage(kSpec, parent), ui(new Ui_CenterWindows)
+{
+    ui->setupUi(this);
+    initUi();
+    ChannelParam *records = AllData::params.channels;
+    addLevelRow(ui->horizontalSlider_CenToMus, ui->lineEdit_CenToMus, &records[kMusicRecord].centreSend, 5);
+    addLevelRow(ui->horizontalSlider_CenToMic, ui->lineEdit_CenToMic, &records[kMicRecord].centreSend, 6);
+    addLevelRow(ui->horizontalSlider_CenToEff, ui->lineEdit_CenToEff, &records[kEffectRecord].centreSend, 7);
+    addLevelRow(ui->horizontalSlider_Cen, ui->lineEdit_Cen, &record().volume, 1);
+    initConnect();
+    ui->label_Phase->hide();
+    ui->widget_Switch->hide();
+    ui->widget_eq4->hide();
+    ui->widget_eq5->hide();
+}
+
+CenterWindows::~CenterWindows()
+{
+    delete ui;
+}
+
+void CenterWindows::setText()
+{
+    ui->label_gain->setText(labelText("增益："));
+    ui->label_type->setText(labelText("类型："));
+    ui->label_freq->setText(labelText("频率："));
+    ui->label_Q->setText(labelText("Q值："));
+    ui->label_CenToMus->setText(labelText("派送到音乐音量："));
+    ui->label_CenToMic->setText(labelText("派送到麦克风音量："));
+    ui->label_CenToEff->setText(labelText("派送到效果音量："));
+    ui->toolButton_reset->setText(labelText("EQ-复位"));
+    ui->toolButton_EqSw->setText(labelText("EQ-直通"));
+    ui->label_Phase->setText(labelText("相位"));
+    ui->label_Cen->setText(labelText("中置音量："));
+}
+
+void CenterWindows::on_horizontalSlider_CenToMus_valueChanged(int value) { levelSliderMoved(CenToMus, value); }
+void CenterWindows::on_horizontalSlider_CenToMic_valueChanged(int value) { levelSliderMoved(CenToMic, value); }
+void CenterWindows::on_horizontalSlider_CenToEff_valueChanged(int value) { levelSliderMoved(CenToEff, value); }
+void CenterWindows::on_lineEdit_CenToMus_editingFinished() { levelTyped(CenToMus); }
+void CenterWindows::on_lineEdit_CenToMic_editingFinished() { levelTyped(CenToMic); }
+void CenterWindows::on_lineEdit_CenToEff_editingFinished() { levelTyped(CenToEff); }
+void CenterWindows::on_horizontalSlider_Cen_valueChanged(int value) { levelSliderMoved(Cen, value); }
+void CenterWindows::on_lineEdit_Cen_editingFinished() { levelTyped(Cen); }

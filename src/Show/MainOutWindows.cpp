@@ -1,0 +1,101 @@
+#include "MainOutWindows.h"
+#include "ui_MainOutWindows.h"
+
+#include "AllData.h"
+#include "SwitchButton.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+const ChannelPageSpec kSpec = {
+    "MainOutWindows", "Show/mainoutwindows",
+    {312, 267, 297, 282, 337}, // getter lines: slider, gain, freq, Q, button
+    8, 7, 5,                   // channel, record, band columns
+    {true, false, false},
+    true,
+    "0", "180"};
+
+constexpr qint8 kLeftMuteCode = 2;
+constexpr qint8 kRightMuteCode = 3;
+
+QString labelText(const char *source)
+{
+    return QCoreApplication::translate("QLabel", source);
+}
+
+} // namespace
+
+MainOutWindows::MainOutWindows(QWidget *parent)
+    : OutputPage(kSpec, parent), ui(new Ui_MainOutWindows)
+{
+    ui->setupUi(this);
+    initUi();
+    ui->widget_Switch_LeftMute->setText(QStringLiteral("OFF"), QStringLiteral("NO"));
+    ui->widget_Switch_RightMute->setText(QStringLiteral("OFF"), QStringLiteral("NO"));
+    ChannelParam &rec = record();
+    addLevelRow(ui->horizontalSlider_Main, ui->lineEdit_Main, &rec.mainVolume, 1);
+    addLevelRow(ui->horizontalSlider_MusVol, ui->lineEdit_MusVol, &rec.mainMusicSend, 5);
+    addLevelRow(ui->horizontalSlider_MicVol, ui->lineEdit_MicVol, &rec.mainMicSend, 6);
+    addLevelRow(ui->horizontalSlider_EffVol, ui->lineEdit_EffVol, &rec.mainEffectSend, 7);
+    initConnect();
+    connect(ui->widget_Switch_LeftMute, &SwitchButton::checkedChanged, this,
+            &MainOutWindows::CheckedLeftMute_slot);
+    connect(ui->widget_Switch_RightMute, &SwitchButton::checkedChanged, this,
+            &MainOutWindows::CheckedRightMute_slot);
+    ui->widget_6->hide();
+    ui->widget_10->hide();
+    ui->widget_11->hide();
+}
+
+MainOutWindows::~MainOutWindows()
+{
+    delete ui;
+}
+
+void MainOutWindows::setText()
+{
+    ui->label_gain->setText(labelText("增益："));
+    ui->label_type->setText(labelText("类型："));
+    ui->label_freq->setText(labelText("频率："));
+    ui->label_Q->setText(labelText("Q值："));
+    ui->label_Main->setText(labelText("主输出音量："));
+    ui->label_MusVol->setText(labelText("音乐派送音量"));
+    ui->label_MicVol->setText(labelText("麦克风派送音量："));
+    ui->label_EffVol->setText(labelText("效果派送音量："));
+    ui->label_Switch->setText(labelText("相位"));
+    ui->label_Switch_LeftMute->setText(labelText("左静音"));
+    ui->label_Switch_RightMute->setText(labelText("右静音"));
+    ui->toolButton_reset->setText(labelText("EQ-复位"));
+    ui->toolButton_EqSw->setText(labelText("EQ-直通"));
+}
+
+void MainOutWindows::takeMute(quint8 &field, qint8 code, bool on)
+{
+    if (!acceptInput)
+        return;
+    field = on ? kMuted : 0;
+    sendDataChange(kSpec.channel, code, -1);
+}
+
+void MainOutWindows::CheckedLeftMute_slot(bool on) { takeMute(record().leftMute, kLeftMuteCode, on); }
+void MainOutWindows::CheckedRightMute_slot(bool on) { takeMute(record().rightMute, kRightMuteCode, on); }
+
+void MainOutWindows::refreshPhase()
+{
+    OutputPage::refreshPhase();
+    const ChannelParam &rec = record();
+    ui->widget_Switch_LeftMute->ChangeBug();
+    ui->widget_Switch_LeftMute->setChecked(rec.leftMute != 0);
+    ui->widget_Switch_RightMute->ChangeBug();
+    ui->widget_Switch_RightMute->setChecked(rec.rightMute != 0);
+}
+
+void MainOutWindows::on_horizontalSlider_Main_valueChanged(int value) { levelSliderMoved(Main, value); }
+void MainOutWindows::on_lineEdit_Main_editingFinished() { levelTyped(Main); }
+void MainOutWindows::on_horizontalSlider_MusVol_valueChanged(int value) { levelSliderMoved(MusVol, value); }
+void MainOutWindows::on_lineEdit_MusVol_editingFinished() { levelTyped(MusVol); }
+void MainOutWindows::on_horizontalSlider_MicVol_valueChanged(int value) { levelSliderMoved(MicVol, value); }
+void MainOutWindows::on_lineEdit_MicVol_editingFinished() { levelTyped(MicVol); }
+void MainOutWindows::on_horizontalSlider_EffVol_valueChanged(int value) { levelSliderMoved(EffVol, value); }
+void MainOutWindows::on_lineEdit_EffVol_editingFinished() { levelTyped(EffVol); }

@@ -1,0 +1,48 @@
+#include "OutputPage.h"
+
+OutputPage::OutputPage(const ChannelPageSpec &spec, QWidget *parent)
+    : PhasedChannelPage(spec, parent)
+{
+}
+
+void OutputPage::addLevelRow(QSlider *slider, QLineEdit *edit, quint8 *field, qint8 code)
+{
+    m_levels.append(LevelRow(slider, edit, field, code));
+}
+
+void OutputPage::levelSliderMoved(int row, int value)
+{
+    if (!acceptInput)
+        return;
+    acceptInput = 0;
+    const bool changed = m_levels[row].takeSlider(value);
+    acceptInput = 1;
+    finishLevelEdit(row, changed);
+}
+
+void OutputPage::levelTyped(int row)
+{
+    if (!acceptInput)
+        return;
+    acceptInput = 0;
+    const bool changed = m_levels[row].takeText();
+    acceptInput = 1;
+    finishLevelEdit(row, changed);
+}
+
+void OutputPage::finishLevelEdit(int row, bool changed)
+{
+    if (changed)
+        sendDataChange(pageSpec().channel, m_levels.at(row).code(), -1);
+}
+
+void OutputPage::refreshLevels()
+{
+    for (LevelRow &row : m_levels)
+        row.show();
+}
+
+void OutputPage::refreshOwnControls()
+{
+    refreshLevels();
+}
