@@ -1,0 +1,337 @@
+// Equaliser chart pictures: what the layers show where a fault would be
+// visible, and that the kept responses draw the same picture as fresh ones.
+
+#include "tst_chartprobe.h"
+
+#include <QApplication>
+#include <QtTest>
+#include <cmath>
+
+namespace {
+
+bool isCurveGreen(QRgb c)
+{
+    return qGreen(c) > 200 && qRed(c) < 60 && qBlue(c) < 60;
+}
+
+bool isValueYellow(QRgb c)
+{
+    return qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) < 60;
+}
+
+bool isHpfRed(QRgb c)
+{
+    return qRed(c) > 120 && qGreen(c) < 60 && qBlue(c) < 60;
+}
+
+void move(QWidget *w, QPoint p, Qt::MouseButtons held)
+{
+    QMouseEvent e(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+EqCurveParams hiddenCutCurve(int n)
+{
+    EqCurveParams p = makeCurve(n);
+    p.hpfFreq = 20.f;
+    p.lpfFreq = 20000.f;
+    return p;
+}
+
+} // namespace
+
+class TestChartRender : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void gridLines_data();
+    void gridLines();
+    void thirteenDbLines();
+    void bypassTextOverPlot();
+    void hiddenCutHandle();
+    void curveAboveTopIsClipped();
+    void selectedLabelsSide_data();
+    void selectedLabelsSide();
+    void pulseGrowsSelectedHandle();
+    void coloursRepeatPastTable();
+    void keptResponsesDrawTheSamePicture();
+};
+
+void TestChartRender::init()
+{
+    ChartProbe::setSelection(-1);
+}
+
+void TestChartRender::gridLines_data()
+{
+    QTest::addColumn<int>("hz");
+    QTest::addColumn<bool>("line");
+    QTest::newRow("30") << 30 << true;
+    QTest::newRow("100") << 100 << true;
+    QTest::newRow("700") << 700 << true;
+    QTest::newRow("1000") << 1000 << true;
+    QTest::newRow("1500 none") << 1500 << false;
+    QTest::newRow("10000") << 10000 << true;
+    QTest::newRow("15000 none") << 15000 << false;
+    QTest::newRow("25 none") << 25 << false;
+}
+
+void TestChartRender::gridLines()
+{
+    QFETCH(int, hz);
+    QFETCH(bool, line);
+    ChartProbe chart;
+    chart.show(); // no curve yet: the grid alone
+    const QImage img = chart.view();
+    QCOMPARE(img.size(), QSize(670, 210));
+    const int v = int((std::log(float(hz)) - std::log(20.0f)) * chart.xScale);
+    const int x = int(chart.plotX + v);
+    const int y = int(chart.zeroDbY + 1.5f * chart.yScale); // between two dB lines
+    const QRgb bg = qRgb(25, 25, 25);
+    QCOMPARE(img.pixel(x, y) != bg, line);
+    // The right edge carries the 20 kHz line in the label colour.
+    QVERIFY(qRed(img.pixel(int(chart.plotX + chart.plotWidth), y)) > 200);
+}
+
+void TestChartRender::thirteenDbLines()
+{
+    ChartProbe chart;
+    chart.show();
+    const QImage img = chart.view();
+    const int x = int(chart.plotX) + 8; // left of the 30 Hz line
+    int lines = 0;
+    for (int y = 0; y < img.height(); ++y)
+        lines += img.pixel(x, y) != qRgb(25, 25, 25) ? 1 : 0;
+    QCOMPARE(lines, 13);
+}
+
+void TestChartRender::bypassTextOverPlot()
+{
+    ChartProbe chart;
+    chart.show();
+    chart.setAllParams(makeCurve(7));
+    chart.setEqEnabled(true);
+    const QImage active = chart.view();
+    chart.setEqEnabled(false);
+    const QImage bypassed = chart.view();
+    const QRect plot(int(chart.plotX), int(chart.plotY), int(chart.plotWidth), int(chart.plotHeight));
+    int inside = 0;
+    for (int y = 0; y < active.height(); ++y) {
+        for (int x = 0; x < active.width(); ++x) {
+            if (active.pixel(x, y) == bypassed.pixel(x, y))
+                continue;
+            QVERIFY2(plot.adjusted(-1, -1, 1, 1).contains(x, y), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            // Translucent white lightens whatever lies beneath.
+            QVERIFY(qGray(bypassed.pixel(x, y)) >= qGray(active.pixel(x, y)));
+            ++inside;
+        }
+    }
+    QVERIFY(inside > 500);
+}
+
+void TestChartRender::hiddenCutHandle()
+{
+    ChartProbe chart;
+    chart.show();
+    EqCurveParams p = makeCurve(3);
+    p.hpfFreq = 1000.f; // clear of the bands at 50, 125 and 300 Hz
+    p.lpfFreq = 8000.f;
+    chart.setAllParams(p);
+    const QPoint c = chart.cutCentre(0);
+    auto redNear = [&](const QImage &img) {
+        int n = 0;
+        for (int y = c.y() - 12; y <= c.y() + 12; ++y)
+            for (int x = c.x() - 12; x <= c.x() + 12; ++x)
+                n += isHpfRed(img.pixel(x, y)) ? 1 : 0;
+        return n;
+    };
+    QVERIFY(redNear(chart.view()) > 10);
+    const QRectF oldSquare = chart.cutHitRects[0];
+
+    chart.setLowCutVisible(false);
+    QVERIFY(redNear(chart.view()) > 10); // takes effect at the next redraw
+    p.hpfFreq = 2000.f;
+    chart.setAllParams(p);
+    QCOMPARE(redNear(chart.view()), 0);
+    QCOMPARE(chart.cutHitRects[0], oldSquare); // no fresh hit square
+}
+
+void TestChartRender::curveAboveTopIsClipped()
+{
+    ChartProbe chart;
+    chart.show();
+    EqCurveParams p = hiddenCutCurve(3);
+    for (int i = 0; i < 3; ++i) {
+        p.freq[i] = 1000.f;
+        p.gain[i] = 12.f; // +36 dB summed at 1 kHz
+        p.q[i] = 0.7f;
+    }
+    chart.setLowCutVisible(false);
+    chart.setHighCutVisible(false);
+    chart.setAllParams(p);
+    const QImage img = chart.view();
+    const int top = int(chart.plotY);
+    const int bottom = chart.plotBottomY;
+    auto greenInColumn = [&](int x, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            n += isCurveGreen(img.pixel(x, y)) ? 1 : 0;
+        return n;
+    };
+    QVERIFY(greenInColumn(int(chart.freqToX(25.f)), top, bottom) > 0);
+    QVERIFY(greenInColumn(int(chart.freqToX(19000.f)), top, bottom) > 0);
+    QCOMPARE(greenInColumn(int(chart.freqToX(1000.f)), top, bottom), 0); // gone above the top
+    // Nothing of the curve above the plot, beyond its pen's half width.
+    for (int x = 0; x < img.width(); ++x)
+        QCOMPARE(greenInColumn(x, 0, top - 3), 0);
+    // It runs up to the top edge before it disappears.
+    int atTop = 0;
+    for (int x = int(chart.freqToX(100.f)); x < int(chart.freqToX(1000.f)); ++x)
+        atTop += greenInColumn(x, top, top + 1);
+    QVERIFY(atTop > 0);
+}
+
+void TestChartRender::selectedLabelsSide_data()
+{
+    QTest::addColumn<float>("gain");
+    QTest::addColumn<bool>("above");
+    QTest::newRow("-6 dB above") << -6.f << true;
+    QTest::newRow("0 dB below") << 0.f << false;
+    QTest::newRow("+6 dB below") << 6.f << false;
+}
+
+void TestChartRender::selectedLabelsSide()
+{
+    QFETCH(float, gain);
+    QFETCH(bool, above);
+    ChartProbe chart;
+    chart.show();
+    chart.setLowCutVisible(false);
+    chart.setHighCutVisible(false);
+    EqCurveParams p = hiddenCutCurve(3);
+    p.freq[1] = 1000.f;
+    p.gain[1] = gain;
+    chart.setAllParams(p);
+    const QImage plain = chart.view();
+    chart.selectBand(1);
+    const QImage img = chart.view();
+    const QPoint c = chart.handleCentre(1);
+    int yellow = 0, wrongSide = 0, nearest = 1000, farthest = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = c.x() - 25; x <= c.x() + 25; ++x) {
+            if (!isValueYellow(img.pixel(x, y)) || isValueYellow(plain.pixel(x, y)))
+                continue;
+            ++yellow;
+            const int dy = y - c.y();
+            if ((dy < 0) != above)
+                ++wrongSide;
+            nearest = qMin(nearest, std::abs(dy));
+            farthest = qMax(farthest, std::abs(dy));
+        }
+    }
+    QVERIFY(yellow > 30);
+    QCOMPARE(wrongSide, 0);
+    // Three labels centred 20, 30 and 40 px from the handle.
+    QVERIFY2(nearest >= 12 && farthest <= 48, qPrintable(QStringLiteral("%1..%2").arg(nearest).arg(farthest)));
+}
+
+void TestChartRender::pulseGrowsSelectedHandle()
+{
+    ChartProbe chart;
+    chart.show();
+    chart.setLowCutVisible(false);
+    chart.setHighCutVisible(false);
+    EqCurveParams p = hiddenCutCurve(2);
+    p.freq[0] = 1000.f;
+    chart.setAllParams(p);
+    chart.selectBand(0);
+    const QPoint c = chart.handleCentre(0);
+    const QPoint ring13 = c + QPoint(-13, 0);
+    const QPoint other = chart.handleCentre(1) + QPoint(-13, 0);
+    QCOMPARE(chart.pulseScale, 1.0f);
+    const QRgb small = chart.view().pixel(ring13);
+    const QRgb otherSmall = chart.view().pixel(other);
+    chart.ontimeout();
+    QCOMPARE(chart.pulseScale, 1.3f);
+    const QImage grown = chart.view();
+    QVERIFY(grown.pixel(ring13) != small);           // radius 14 reaches 13 px
+    QCOMPARE(grown.pixel(other), otherSmall);         // the others keep 11
+    chart.ontimeout();
+    QCOMPARE(chart.pulseScale, 1.0f);
+    QCOMPARE(chart.view().pixel(ring13), small);
+}
+
+void TestChartRender::coloursRepeatPastTable()
+{
+    ChartProbe chart;
+    chart.show();
+    chart.setLowCutVisible(false);
+    chart.setHighCutVisible(false);
+    EqCurveParams p = hiddenCutCurve(31);
+    for (int i = 0; i < 31; ++i) {
+        p.freq[i] = 20.f * std::pow(1000.f, (i + 0.5f) / 31.f);
+        p.gain[i] = (i % 2) ? -9.f : 9.f;
+        p.q[i] = 8.f;
+    }
+    chart.setAllParams(p); // every band drawn, none past the colour table
+    const QImage img = chart.view();
+    // Pixels around a handle in (nearly) a given colour: its ring and number.
+    auto inColour = [&](int band, QRgb want) {
+        const QPoint c = chart.handleCentre(band);
+        int n = 0;
+        for (int y = c.y() - 11; y <= c.y() + 11; ++y) {
+            for (int x = c.x() - 11; x <= c.x() + 11; ++x) {
+                const QRgb px = img.pixel(x, y);
+                n += std::abs(qRed(px) - qRed(want)) <= 6 && std::abs(qGreen(px) - qGreen(want)) <= 6
+                        && std::abs(qBlue(px) - qBlue(want)) <= 6
+                    ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    const QRgb first = qRgb(46, 204, 113), second = qRgb(116, 185, 255), last = qRgb(94, 62, 94);
+    QVERIFY(inColour(0, first) > 5);
+    QVERIFY(inColour(14, last) > 5);
+    QVERIFY(inColour(15, first) > 5);
+    QVERIFY(inColour(16, second) > 5);
+    QVERIFY(inColour(30, first) > 5);
+    QCOMPARE(inColour(16, first), 0);
+}
+
+void TestChartRender::keptResponsesDrawTheSamePicture()
+{
+    ChartProbe dragged, fresh;
+    dragged.setMouseTracking(true);
+    dragged.show();
+    fresh.show();
+    EqCurveParams p = makeCurve(7);
+    p.hpfFreq = 60.f;
+    p.lpfFreq = 15000.f;
+    p.hpfType = 6;
+    p.lpfType = 6;
+    for (auto *c : {&dragged, &fresh})
+        c->setCutsSelectable(true);
+    dragged.setAllParams(p);
+    const QPoint start = dragged.handleCentre(3);
+    QTest::mousePress(&dragged, Qt::LeftButton, Qt::NoModifier, start);
+    QPoint at = start;
+    for (int step = 0; step < 12; ++step) {
+        at += step < 6 ? QPoint(3, -4) : QPoint(0, 3); // the last steps change the gain alone
+        move(&dragged, at, Qt::LeftButton);
+    }
+    QTest::mouseRelease(&dragged, Qt::LeftButton, Qt::NoModifier, at);
+
+    // The same curve taken whole into a chart that never held it.
+    fresh.setAllParams(dragged.getParams());
+    QTest::mousePress(&fresh, Qt::LeftButton, Qt::NoModifier, fresh.handleCentre(3));
+    QCOMPARE(fresh.selectedIndex(), 3);
+    QCOMPARE(fresh.view(), dragged.view());
+    dragged.redrawAll();
+    fresh.redrawAll();
+    QCOMPARE(fresh.view(), dragged.view());
+}
+
+QTEST_MAIN(TestChartRender)
+#include "tst_chartrender.moc"
