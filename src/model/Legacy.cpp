@@ -1,5 +1,7 @@
 #include "AllData.h"
 
+#include <algorithm>
+
 namespace {
 
 const QByteArray &legacyHead()

@@ -200,8 +200,12 @@ int AllData::volumeTextToStep(const QString &text)
 {
     if (text == QStringLiteral("- ∞"))
         return 0;
+    // Accept the texts volumeStepToText writes, unit included.
+    QString number = text.trimmed();
+    if (number.endsWith(QLatin1String("dB")))
+        number.chop(2);
     bool ok = false;
-    double dB = text.trimmed().toDouble(&ok);
+    double dB = number.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(dB))
         dB = 0.0;
     dB = qBound(-120.0, dB, 10.0);

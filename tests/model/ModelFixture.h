@@ -1,0 +1,25 @@
+#pragma once
+// Shared helpers of the model tests: a freshly defaulted block and hex bytes.
+
+#include "AllData.h"
+
+#include <QByteArray>
+#include <cstring>
+
+inline void resetBlock()
+{
+    std::memset(&AllData::params, 0, sizeof AllData::params);
+    AllData::fileBuffer.clear();
+    AllData::initDefaultData();
+}
+
+inline QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(QByteArray(text));
+}
+
+// The block's raw bytes, padding included, for whole-block comparisons.
+inline QByteArray blockBytes()
+{
+    return QByteArray(reinterpret_cast<const char *>(&AllData::params), int(sizeof AllData::params));
+}

@@ -1,0 +1,272 @@
+// Value conversions between what the pages show and the block's device units,
+// and the settings file.
+#include "ModelFixture.h"
+#include "IniHelper.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <limits>
+
+class TestModelConversions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void dbToSlider_data();
+    void dbToSlider();
+    void everySliderPositionSurvivesDbAndBack();
+    void sliderToDb_data();
+    void sliderToDb();
+    void qToByte_data();
+    void qToByte();
+    void everyShownQComesBack();
+    void byteToQAndClampQ_data();
+    void byteToQAndClampQ();
+    void clamps();
+    void hzToSlider_data();
+    void hzToSlider();
+    void frequencySliderRoundTrip();
+    void sanitizeNumber_data();
+    void sanitizeNumber();
+
+    void configRoundTrip();
+    void configMissingKey();
+    void configRejectsEmptyNames();
+    void configReportsFailedWrite();
+    void iniHelperMatches();
+};
+
+void TestModelConversions::dbToSlider_data()
+{
+    QTest::addColumn<float>("dB");
+    QTest::addColumn<int>("position");
+
+    QTest::newRow("-18") << -18.0f << 0;
+    QTest::newRow("0") << 0.0f << 90;
+    QTest::newRow("18") << 18.0f << 180;
+    QTest::newRow("3.1") << 3.1f << 105;
+    QTest::newRow("3.33") << 3.33f << 106;
+    QTest::newRow("-0.1") << -0.1f << 89;
+    QTest::newRow("0.19") << 0.19f << 90;
+    QTest::newRow("typed -0.2") << -0.2f << 89;
+    QTest::newRow("typed -4.2") << -4.2f << 69;
+    QTest::newRow("beyond range unclamped") << 20.0f << 190;
+    QTest::newRow("below range toward zero") << -18.1f << 0;
+    QTest::newRow("NaN") << std::numeric_limits<float>::quiet_NaN() << 0;
+}
+
+void TestModelConversions::dbToSlider()
+{
+    QFETCH(float, dB);
+    QFETCH(int, position);
+    QCOMPARE(AllData::dbToSlider(dB), position);
+}
+
+void TestModelConversions::everySliderPositionSurvivesDbAndBack()
+{
+    for (int p = 0; p <= 180; ++p)
+        QCOMPARE(AllData::dbToSlider(AllData::sliderToDb(p)), p);
+    // A typed text parsed to float lands on the same position as the slider.
+    for (int p = 0; p <= 180; ++p) {
+        const QString typed = QString::number((p - 90) / 5.0, 'f', 1);
+        QCOMPARE(AllData::dbToSlider(typed.toFloat()), p);
+    }
+}
+
+void TestModelConversions::sliderToDb_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<float>("dB");
+    QTest::newRow("90") << 90 << 0.0f;
+    QTest::newRow("91") << 91 << 0.2f;
+    QTest::newRow("89") << 89 << -0.2f;
+    QTest::newRow("105") << 105 << 3.0f;
+    QTest::newRow("106") << 106 << 3.2f;
+    QTest::newRow("69") << 69 << -4.2f;
+    QTest::newRow("0") << 0 << -18.0f;
+    QTest::newRow("180") << 180 << 18.0f;
+}
+
+void TestModelConversions::sliderToDb()
+{
+    QFETCH(int, position);
+    QFETCH(float, dB);
+    QCOMPARE(AllData::sliderToDb(position), dB);
+}
+
+void TestModelConversions::qToByte_data()
+{
+    QTest::addColumn<float>("q");
+    QTest::addColumn<int>("byte");
+    QTest::newRow("0.4") << 0.4f << 4;
+    QTest::newRow("typed 0.7") << 0.7f << 7;
+    QTest::newRow("typed 2.3") << 2.3f << 23;
+    QTest::newRow("1.25 truncates") << 1.25f << 12;
+    QTest::newRow("0.999 truncates") << 0.999f << 9;
+    QTest::newRow("20") << 20.0f << 200;
+}
+
+void TestModelConversions::qToByte()
+{
+    QFETCH(float, q);
+    QFETCH(int, byte);
+    QCOMPARE(AllData::qToByte(q), byte);
+}
+
+void TestModelConversions::everyShownQComesBack()
+{
+    for (int b = 4; b <= 200; ++b)
+        QCOMPARE(AllData::qToByte(QString::number(AllData::byteToQ(b)).toFloat()), b);
+}
+
+void TestModelConversions::byteToQAndClampQ_data()
+{
+    QTest::addColumn<float>("in");
+    QTest::addColumn<float>("q");
+    QTest::addColumn<float>("clamped");
+    QTest::newRow("0") << 0.0f << 0.4f << 0.4f;
+    QTest::newRow("4") << 4.0f << 0.4f << 4.0f;
+    QTest::newRow("5") << 5.0f << 0.5f << 5.0f;
+    QTest::newRow("100") << 100.0f << 10.0f << 20.0f;
+    QTest::newRow("200") << 200.0f << 20.0f << 20.0f;
+    QTest::newRow("255") << 255.0f << 20.0f << 20.0f;
+    QTest::newRow("0.5") << 0.5f << 0.4f << 0.5f;
+}
+
+void TestModelConversions::byteToQAndClampQ()
+{
+    QFETCH(float, in);
+    QFETCH(float, q);
+    QFETCH(float, clamped);
+    QCOMPARE(AllData::byteToQ(in), q);
+    QCOMPARE(AllData::clampQ(in), clamped);
+}
+
+void TestModelConversions::clamps()
+{
+    QCOMPARE(AllData::clampHz(0), 20);
+    QCOMPARE(AllData::clampHz(30000), 20000);
+    QCOMPARE(AllData::clampHz(440), 440);
+    QCOMPARE(AllData::clampDb(-20.5f), -18.0f);
+    QCOMPARE(AllData::clampDb(18.5f), 18.0f);
+    QCOMPARE(AllData::clampDb(-3.4f), -3.4f);
+}
+
+void TestModelConversions::hzToSlider_data()
+{
+    QTest::addColumn<int>("hz");
+    QTest::addColumn<int>("position");
+    QTest::newRow("20") << 20 << 0;
+    QTest::newRow("150") << 150 << 130;
+    QTest::newRow("151") << 151 << 130;
+    QTest::newRow("152") << 152 << 131;
+    QTest::newRow("500") << 500 << 305;
+    QTest::newRow("501") << 501 << 305;
+    QTest::newRow("503") << 503 << 306;
+    QTest::newRow("1400") << 1400 << 605;
+    QTest::newRow("4000") << 4000 << 1255;
+    QTest::newRow("20000") << 20000 << 2855;
+}
+
+void TestModelConversions::hzToSlider()
+{
+    QFETCH(int, hz);
+    QFETCH(int, position);
+    QCOMPARE(AllData::hzToSlider(hz), position);
+}
+
+void TestModelConversions::frequencySliderRoundTrip()
+{
+    for (int x = 0; x <= 2855; ++x)
+        QCOMPARE(AllData::hzToSlider(AllData::sliderToHz(x)), x);
+    QCOMPARE(AllData::sliderToHz(2855), 20000);
+}
+
+void TestModelConversions::sanitizeNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("unit") << "-12.5dB" << "-12.5";
+    QTest::newRow("thousands") << "1,000 Hz" << "1000";
+    QTest::newRow("two dots stay") << "1.2.3" << "1.2.3";
+    QTest::newRow("wide digits dropped") << QString::fromUtf8("１2") << "2";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestModelConversions::sanitizeNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, kept);
+    QCOMPARE(AllData::sanitizeNumber(text), kept);
+}
+
+void TestModelConversions::configRoundTrip()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath("translations/user.ini");
+    QVERIFY(QDir().mkpath(dir.filePath("translations")));
+    QVERIFY(AllData::writeConfig(file, "language", "1"));
+    QVERIFY(AllData::writeConfig(file, "SKIN", "0"));
+    QString value;
+    QVERIFY(AllData::readConfig(file, "language", value));
+    QCOMPARE(value, QString("1"));
+    QVERIFY(AllData::readConfig(file, "SKIN", value));
+    QCOMPARE(value, QString("0"));
+
+    QFile raw(file);
+    QVERIFY(raw.open(QIODevice::ReadOnly));
+    const QByteArray text = raw.readAll();
+    QVERIFY(text.contains("[config]"));
+    QVERIFY(text.contains("language=1"));
+}
+
+void TestModelConversions::configMissingKey()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("user.ini");
+    QString value = "stale";
+    QVERIFY(AllData::readConfig(file, "language", value));
+    QVERIFY(value.isEmpty());
+}
+
+void TestModelConversions::configRejectsEmptyNames()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("user.ini");
+    QString value = "stale";
+    QVERIFY(!AllData::readConfig(QString(), "language", value));
+    QVERIFY(value.isEmpty());
+    QVERIFY(!AllData::readConfig(file, QString(), value));
+    QVERIFY(!AllData::writeConfig(file, QString(), "1"));
+    QVERIFY(!AllData::writeConfig(QString(), "language", "1"));
+    QVERIFY(!QFile::exists(file));
+}
+
+void TestModelConversions::configReportsFailedWrite()
+{
+    QTemporaryDir dir;
+    // A folder standing where the file should be cannot be written.
+    const QString blocked = dir.filePath("user.ini");
+    QVERIFY(QDir().mkpath(blocked));
+    QVERIFY(!AllData::writeConfig(blocked, "language", "1"));
+}
+
+void TestModelConversions::iniHelperMatches()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("user.ini");
+    QVERIFY(IniHelper::writeConfig(file, "language", "0"));
+    QString value;
+    QVERIFY(AllData::readConfig(file, "language", value));
+    QCOMPARE(value, QString("0"));
+    QVERIFY(IniHelper::readConfig(file, "language", value));
+    QCOMPARE(value, QString("0"));
+    QVERIFY(!IniHelper::writeConfig(file, "", "0"));
+}
+
+QTEST_APPLESS_MAIN(TestModelConversions)
+#include "test_model_conversions.moc"
