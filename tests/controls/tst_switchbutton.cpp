@@ -1,6 +1,7 @@
 #include "SwitchButton.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QPaintEvent>
 #include <QSignalSpy>
@@ -315,7 +316,8 @@ void TestSwitchButton::stepFollowsWidth()
     QSignalSpy none(&b, &SwitchButton::checkedChanged);
     b.setChecked(false);
     int last = b.getKnobX();
-    while (b.isAnimating()) {
+    QDeadlineTimer deadline(10000);
+    while (b.isAnimating() && !deadline.hasExpired()) {
         QTest::qWait(1);
         const int now = b.getKnobX();
         QVERIFY(now <= last);
