@@ -105,6 +105,7 @@ private slots:
             {"trailing letters", "12abc", 30, 0, true},
             {"decimal point", "30.5", 30, 0, true},
             {"empty", "", 30, 0, true},
+            {"beyond 32 bits", "2147483648", 30, 0, true},
             {"plain", "45", 30, 45, true},
             {"unreadable while 0", "abc", 0, 0, false},
             // A dump may carry any byte; typing brings it back into range.

@@ -87,6 +87,17 @@ private slots:
         }
     }
 
+    void sliderLimits()
+    {
+        Fixture f;
+        for (const char *name : {"horizontalSlider_Lcut", "horizontalSlider_Hcut"}) {
+            QCOMPARE(f.widget<QSlider>(name)->minimum(), 20);
+            QCOMPARE(f.widget<QSlider>(name)->maximum(), 400);
+        }
+        QCOMPARE(f.widget<QSlider>("horizontalSlider_Delay")->minimum(), 0);
+        QCOMPARE(f.widget<QSlider>("horizontalSlider_Delay")->maximum(), 100);
+    }
+
     void cutTypesOnTheChart()
     {
         Fixture f([] {
