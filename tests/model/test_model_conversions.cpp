@@ -208,7 +208,6 @@ void TestModelConversions::configRoundTrip()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString file = dir.filePath("translations/user.ini");
-    QVERIFY(QDir().mkpath(dir.filePath("translations")));
     QVERIFY(AllData::writeConfig(file, "language", "1"));
     QVERIFY(AllData::writeConfig(file, "SKIN", "0"));
     QString value;
