@@ -90,6 +90,11 @@ EffectWindows::EffectWindows(QWidget *parent)
 
 EffectWindows::~EffectWindows()
 {
+    // A line edit that still has the focus would report its edit while the
+    // page is half destroyed; let it lose the focus now, with the page whole.
+    acceptInput = 0;
+    if (QWidget *focused = focusWidget())
+        focused->clearFocus();
     delete ui;
 }
 
@@ -366,7 +371,11 @@ void EffectWindows::onCutEditValue(int cut)
     if (!acceptInput || !isCut(cut))
         return;
     const EffectCut &c = cutRow(cut);
-    const int v = boundedCut(cut, parsedInt(getCutEditObj(cut)->text()));
+    // The box shows "18.0KHZ", which reads back as no whole number: confirming
+    // the shown text again (Return, or leaving the box) keeps the stored value.
+    const QString text = getCutEditObj(cut)->text();
+    const int stored = record().*c.field;
+    const int v = boundedCut(cut, text == freqText(stored) ? stored : parsedInt(text));
     acceptInput = 0;
     const int hz = orderedCut(cut, v);
     storeCut(cut, hz);
@@ -386,16 +395,21 @@ void EffectWindows::cutHandleDragged(const GEQ_Param &param)
     }
     if (cut < 0)
         return;
+    const EffectCut &c = cutRow(cut);
     const int dragged = param.freq;
     // The plot's edges give 20 Hz and 20000 Hz whatever the slider allows, and
-    // the reverb ranges overlap: hold the handle to both before storing.
+    // the reverb ranges overlap: hold the handle to both before storing, and
+    // put the chart's handle back onto the limit it reached.
     const int hz = orderedCut(cut, boundedCut(cut, dragged));
-    if (hz != dragged)
+    const QSlider *slider = getQSliderCutObj(cut);
+    const int other = record().*c.other;
+    const int limit = c.highPass ? qMin(slider->maximum(), other) : qMax(slider->minimum(), other);
+    if (hz != dragged || dragged == limit)
         showCutOnChart(cut, hz);
     acceptInput = 0;
     storeCut(cut, hz);
     acceptInput = 1;
-    sendDataChange(kSpec.channel, cutRow(cut).code, -1);
+    sendDataChange(kSpec.channel, c.code, -1);
 }
 
 // ---- texts ----
