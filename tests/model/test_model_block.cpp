@@ -12,6 +12,7 @@ private slots:
     void init() { resetBlock(); }
 
     void layoutMatchesTheDevice();
+    void metaObjectWithoutMembers();
     void startUpDefaults_data();
     void startUpDefaults();
     void defaultBandsOfEveryRecord();
@@ -35,6 +36,16 @@ void TestModelBlock::layoutMatchesTheDevice()
     QCOMPARE(int(offsetof(ParamBlock, spare)), 32143);
     QCOMPARE(AllData::modelToBytes().size(), AllData::kBodySize);
     QCOMPARE(AllData::legacyModelToBytes().size(), AllData::kLegacyBodySize);
+}
+
+void TestModelBlock::metaObjectWithoutMembers()
+{
+    const QMetaObject &meta = AllData::staticMetaObject;
+    QCOMPARE(QByteArray(meta.className()), QByteArray("AllData"));
+    QCOMPARE(meta.methodCount(), QObject::staticMetaObject.methodCount());
+    QCOMPARE(meta.propertyCount(), QObject::staticMetaObject.propertyCount());
+    QCOMPARE(AllData::skin, 1);
+    QVERIFY(AllData::currentLink.kind.isEmpty());
 }
 
 void TestModelBlock::startUpDefaults_data()
