@@ -22,7 +22,11 @@ DeviceEmulator::DeviceEmulator(QObject *parent)
     connect(writeTimer, &QTimer::timeout, this, &DeviceEmulator::flushDue);
 }
 
-DeviceEmulator::~DeviceEmulator() = default;
+DeviceEmulator::~DeviceEmulator()
+{
+    delete notifier; // before the descriptor it watches is closed
+    notifier = nullptr;
+}
 
 bool DeviceEmulator::open()
 {
