@@ -170,8 +170,8 @@ QByteArray genericPayload(int type, int channel, int index, int extra)
 {
     const int slot = channelSlotIndex(channel, index);
     const bool slotValid = slot >= 0 && slot < kChannelRecords;
+    // Null when the command names no record of the block.
     const ChannelParam *s = slotValid ? &AllData::params.channels[slot] : nullptr;
-    const auto needsSlot = [&] { return s != nullptr; };
 
     QByteArray out;
     appendByte(out, channel);
@@ -182,7 +182,7 @@ QByteArray genericPayload(int type, int channel, int index, int extra)
             appendByte(out, AllData::params.channels[extra - 2].centreSend);
         break;
     case 15:
-        if (!needsSlot() || extra < 0 || extra >= kBandSlots)
+        if (!s || extra < 0 || extra >= kBandSlots)
             return {};
         appendByte(out, 1);
         appendByte(out, extra);
@@ -191,7 +191,7 @@ QByteArray genericPayload(int type, int channel, int index, int extra)
         appendWord(out, s->bandFreq[extra]);
         break;
     case 19: {
-        if (!needsSlot())
+        if (!s)
             return {};
         static const int codes[6] = {0x05, 0x06, 0x19, 0x06, 0x08, -1};
         const int sub = subCodeByChannel(codes, channel);
@@ -208,45 +208,45 @@ QByteArray genericPayload(int type, int channel, int index, int extra)
         break;
     }
     case 23:
-        if (!needsSlot()) return {};
+        if (!s) return {};
         appendByte(out, 2); appendByte(out, s->legacyD);
         break;
     case 25:
-        if (!needsSlot()) return {};
+        if (!s) return {};
         if (channel == 2 || channel == 5)
             appendByte(out, 2);
         appendByte(out, s->lowCut & 0xFF);
         break;
     case 26:
-        if (!needsSlot()) return {};
+        if (!s) return {};
         appendByte(out, 3); appendByte(out, s->highCut & 0xFF);
         break;
     case 27:
-        if (!needsSlot()) return {};
+        if (!s) return {};
         appendByte(out, 4); appendWord(out, s->lowCut);
         break;
     case 28:
-        if (!needsSlot()) return {};
+        if (!s) return {};
         appendByte(out, 5); appendWord(out, s->highCut);
         break;
     case 29:
-        if (!needsSlot()) return {};
+        if (!s) return {};
         appendByte(out, 2); appendWord(out, s->lowCut2);
         break;
     case 30:
-        if (!needsSlot()) return {};
+        if (!s) return {};
         appendByte(out, 3); appendWord(out, s->highCut2);
         break;
     case 36:
-        if (!needsSlot()) return {};
+        if (!s) return {};
         appendByte(out, 6); appendByte(out, s->phase);
         break;
     case 42:
-        if (!needsSlot()) return {};
+        if (!s) return {};
         appendByte(out, 3); appendByte(out, s->fbeMode);
         break;
     case 43: {
-        if (!needsSlot())
+        if (!s)
             return {};
         static const int codes[6] = {0x06, 0x07, 0x1A, -1, 0x05, -1};
         const int sub = subCodeByChannel(codes, channel);
@@ -256,21 +256,21 @@ QByteArray genericPayload(int type, int channel, int index, int extra)
         break;
     }
     case 44:
-        if (!needsSlot()) return {};
+        if (!s) return {};
         appendByte(out, 4); appendByte(out, s->micVolume);
         break;
     case 50:
         appendByte(out, extra);
         if (extra >= 6 && extra <= 13) {
-            if (!needsSlot()) return {};
+            if (!s) return {};
             appendByte(out, s->effectParams[AllData::effectRowByte(extra - 6)]);
         } else if (extra >= 14 && extra <= 23) {
-            if (!needsSlot()) return {};
+            if (!s) return {};
             appendByte(out, s->effectParams[AllData::effectRowByte(extra - 5)]);
         }
         break;
     case 51:
-        if (!needsSlot()) return {};
+        if (!s) return {};
         appendByte(out, 0x1B); appendByte(out, s->effectAux);
         break;
     case 52:
@@ -284,7 +284,7 @@ QByteArray genericPayload(int type, int channel, int index, int extra)
             appendByte(out, AllData::params.channels[extra / 2].powerOnVolume);
         break;
     case 54:
-        if (!needsSlot()) return {};
+        if (!s) return {};
         appendByte(out, 3); appendByte(out, s->legacyE);
         break;
     default:
