@@ -10,6 +10,9 @@
 #include <QLabel>
 #include <QSlider>
 #include <QToolButton>
+#include <QTranslator>
+
+#include <utility>
 
 namespace {
 
@@ -404,6 +407,68 @@ private slots:
         QCOMPARE(page.findChild<QToolButton *>("toolButton_EqSw")->text(), QString("EQ-直通"));
         QCOMPARE(page.findChild<QToolButton *>("toolButton_reset")->text(), QString("EQ-复位"));
         QCOMPARE(page.findChild<QToolButton *>("toolButton_LS4")->text(), QString("LS"));
+    }
+
+    // The page's texts follow the language through the shared context.
+    void catalogues_data()
+    {
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("chinese");
+        QTest::addColumn<QString>("english");
+
+        struct Row
+        {
+            const char *object, *source, *chinese, *english;
+        };
+        const Row rows[] = {
+            {"label_gain", "增益：", "增益：", "Gain:"},
+            {"label_Q_2", "Q值：", "Q值：", "Q:"},
+            {"label_Rev_LCut_N", "混响高通:", "混响高通:", "REV-HP:"},
+            {"label_Rev_HCut_N", "混响低通:", "混响低通:", "REV-LP:"},
+            {"label_Echo_LCut_N", "回声高通", "回声高通：", "Echo-HP:"},
+            {"label_Echo_HCut_N", "回声低通", "回声低通：", "Echo-LP:"},
+            {"label_Echo_A_Rep_N", "回声音量", "回声音量", "Echo Vol"},
+            {"label_Echo_B_Vol_N", "回声左延时", "回声左延时", "Echo DelayL"},
+            {"label_Echo_Dly_N", "混响延时", "混响延时", "REV Dly"},
+            {"label_Rev_Delay", "混响高频衰减", "混响高频衰减", "Rev HighDamp"},
+            {"label_Rev_Speed", "混响类型", "混响类型", "Rev MatType"},
+            {"toolButton_reset", "EQ-复位", "EQ-复位", "EQ-Reset"},
+            {"toolButton_EqSw", "EQ-直通", "EQ-直通", "EQ-BYPASS"},
+            {"toolButton_LS5", "LS", "LS", "LS"},
+        };
+        for (const Row &r : rows) {
+            QTest::newRow(r.object) << QString(r.object) << QString::fromUtf8(r.source)
+                                    << QString::fromUtf8(r.chinese) << QString::fromUtf8(r.english);
+        }
+    }
+    void catalogues()
+    {
+        QFETCH(QString, object);
+        QFETCH(QString, source);
+        QFETCH(QString, chinese);
+        QFETCH(QString, english);
+
+        Fixture f;
+        QWidget *w = f.widget(object);
+        auto shown = [w] {
+            if (auto *label = qobject_cast<QLabel *>(w))
+                return label->text();
+            return qobject_cast<QToolButton *>(w)->text();
+        };
+        QCOMPARE(shown(), source);
+        for (const auto &[file, expected] : {std::make_pair(":/language/ch.qm", chinese),
+                                             std::make_pair(":/language/en.qm", english)}) {
+            QTranslator translator;
+            QVERIFY(translator.load(file));
+            QVERIFY(QCoreApplication::installTranslator(&translator));
+            QCoreApplication::processEvents();
+            QCOMPARE(shown(), expected);
+            QCoreApplication::removeTranslator(&translator);
+            QCoreApplication::processEvents();
+            QCOMPARE(shown(), source);
+        }
+        QCOMPARE(f.reports(), QStringList{});
     }
 
     // Out of range, every getter names itself and answers with the first widget
