@@ -398,6 +398,13 @@ private slots:
             QCOMPARE(s->value(), 0);
             QCOMPARE(s->maximum(), 180);
         }
+        auto *rowOne = page.findChild<QLineEdit *>("lineEdit_Echo_A_Dly_V");
+        auto *rowTen = page.findChild<QLineEdit *>("lineEdit_Echo_Dly_V");
+        QVERIFY(rowOne->isReadOnly());
+        QCOMPARE(rowOne->focusPolicy(), Qt::NoFocus);
+        QVERIFY(rowTen->isReadOnly());
+        QCOMPARE(rowTen->focusPolicy(), Qt::TabFocus);
+        QVERIFY(!page.findChild<QLineEdit *>("lineEdit_Echo_Rep_V")->isReadOnly());
         QCOMPARE(page.findChild<QWidget *>("widget_26")->maximumHeight(), 250);
         QCOMPARE(page.findChild<QWidget *>("widget_EQ_View")->minimumHeight(), 200);
         // The page's own texts replace the form's.
