@@ -3,8 +3,6 @@
 
 #include "AllData.h"
 
-#include <QCoreApplication>
-
 namespace {
 
 const ChannelPageSpec kSpec = {
@@ -20,11 +18,6 @@ const ChannelPageSpec kSpec = {
 constexpr int kMusicRecord = 0;
 constexpr int kMicRecord = 1;
 constexpr int kEffectRecord = 2;
-
-QString labelText(const char *source)
-{
-    return QCoreApplication::translate("QLabel", source);
-}
 
 } // namespace
 

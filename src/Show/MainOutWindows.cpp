@@ -4,8 +4,6 @@
 #include "AllData.h"
 #include "SwitchButton.h"
 
-#include <QCoreApplication>
-
 namespace {
 
 const ChannelPageSpec kSpec = {
@@ -18,11 +16,6 @@ const ChannelPageSpec kSpec = {
 
 constexpr qint8 kLeftMuteCode = 2;
 constexpr qint8 kRightMuteCode = 3;
-
-QString labelText(const char *source)
-{
-    return QCoreApplication::translate("QLabel", source);
-}
 
 } // namespace
 

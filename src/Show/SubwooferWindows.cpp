@@ -4,8 +4,6 @@
 #include "AllData.h"
 #include "ChannelPageCuts.h"
 
-#include <QCoreApplication>
-
 #include <algorithm>
 
 namespace {
@@ -23,11 +21,6 @@ const CutPairSpec kCuts = {20, 400, false, false, true};
 
 constexpr qint8 kDelayCode = 8;
 constexpr int kMaxDelay = 100; // tenths of a millisecond
-
-QString labelText(const char *source)
-{
-    return QCoreApplication::translate("QLabel", source);
-}
 
 } // namespace
 

@@ -3,8 +3,6 @@
 
 #include "AllData.h"
 
-#include <QCoreApplication>
-
 namespace {
 
 const ChannelPageSpec kSpec = {
@@ -14,11 +12,6 @@ const ChannelPageSpec kSpec = {
     {true, false, false},
     true,
     "0", "180"};
-
-QString labelText(const char *source)
-{
-    return QCoreApplication::translate("QLabel", source);
-}
 
 } // namespace
 
