@@ -7,7 +7,7 @@ shopt -s nullglob
 targets=("$build"/fuzz/*/fuzz_*)
 [ ${#targets[@]} -gt 0 ] || { echo "no fuzz targets built"; exit 0; }
 for t in "${targets[@]}"; do
-    [ -x "$t" ] || continue
+    [ -f "$t" ] && [ -x "$t" ] || continue
     name=$(basename "$t")
     corpus=$(mktemp -d)
     seeds="fuzz/corpus/$name"
