@@ -17,9 +17,6 @@ public:
     LevelRow(QSlider *slider, QLineEdit *edit, quint8 *field, qint8 code);
 
     qint8 code() const { return m_code; }
-    quint8 stored() const { return *m_field; }
-    QSlider *slider() const { return m_slider; }
-    QLineEdit *edit() const { return m_edit; }
 
     // The typed text as the device takes it: base 10, nothing filtered out,
     // unreadable text as 0, held to 0..80.

@@ -27,7 +27,6 @@ public:
 protected:
     // The field lives in the static parameter block, so the pointer stays valid.
     void addLevelRow(QSlider *slider, QLineEdit *edit, quint8 *field, qint8 code);
-    const LevelRow &levelRow(int row) const { return m_levels.at(row); }
 
     void levelSliderMoved(int row, int value);
     void levelTyped(int row);
