@@ -79,6 +79,8 @@ private slots:
     void unplugErrorsTheClient();
     void unplugAfterFrames();
 
+    void unreadAnswersAreLostOnClose_data();
+    void unreadAnswersAreLostOnClose();
     void programPrintsPathAndServes();
 
 private:
@@ -543,6 +545,34 @@ void TestDeviceEmulator::unplugAfterFrames()
     client->send(heartbeat);
     QVERIFY(pulled.wait(5000));
     QCOMPARE(device->receivedCount(), 2);
+    QCOMPARE(client->takeAll(), QByteArray());
+}
+
+void TestDeviceEmulator::unreadAnswersAreLostOnClose_data()
+{
+    QTest::addColumn<int>("delayMs");
+    QTest::newRow("answer waiting unread") << 0;
+    QTest::newRow("answer written after the close") << 200;
+}
+
+// As on a real port: what the client did not read before closing, or what
+// came while it was closed, is not there when it opens the line again.
+void TestDeviceEmulator::unreadAnswersAreLostOnClose()
+{
+    QFETCH(int, delayMs);
+    device->setAnswerDelay(delayMs);
+    QSignalSpy written(device.get(), &DeviceEmulator::answerWritten);
+    client->send(frameOf(hex("06 02")));
+    if (delayMs == 0)
+        QVERIFY(written.wait(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(device->receivedCount(), 1, 5000);
+    client->close();
+    if (delayMs > 0)
+        QVERIFY(written.wait(5000));
+
+    device->clearFaults();
+    QVERIFY(client->open(device->slavePath()));
+    QCOMPARE(client->exchange(heartbeat, heartbeat.size()).toHex(' '), heartbeat.toHex(' '));
     QCOMPARE(client->takeAll(), QByteArray());
 }
 

@@ -24,8 +24,9 @@ DeviceEmulator::DeviceEmulator(QObject *parent)
 
 DeviceEmulator::~DeviceEmulator()
 {
-    delete notifier; // before the descriptor it watches is closed
-    notifier = nullptr;
+    // before the descriptors they watch are closed
+    delete notifier;
+    delete clientNotifier;
 }
 
 bool DeviceEmulator::open()
@@ -38,6 +39,13 @@ bool DeviceEmulator::open()
         return false;
     notifier = new QSocketNotifier(pty->masterFd(), QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, &DeviceEmulator::onReadable);
+    if (pty->clientWatchFd() >= 0) {
+        clientNotifier = new QSocketNotifier(pty->clientWatchFd(), QSocketNotifier::Read, this);
+        connect(clientNotifier, &QSocketNotifier::activated, this, [this] {
+            QMutexLocker lock(&mutex);
+            pty->followClients();
+        });
+    }
     return true;
 }
 
@@ -223,11 +231,13 @@ void DeviceEmulator::unplug()
 // The notifier may be the one whose signal is being handled right now.
 void DeviceEmulator::dropNotifier()
 {
-    if (!notifier)
-        return;
-    notifier->setEnabled(false);
-    notifier->deleteLater();
-    notifier = nullptr;
+    for (QSocketNotifier **n : {&notifier, &clientNotifier}) {
+        if (!*n)
+            continue;
+        (*n)->setEnabled(false);
+        (*n)->deleteLater();
+        *n = nullptr;
+    }
 }
 
 void DeviceEmulator::onReadable()
@@ -235,6 +245,7 @@ void DeviceEmulator::onReadable()
     QList<ParsedFrame> complete;
     {
         QMutexLocker lock(&mutex);
+        pty->followClients(); // a client that has just opened is not gone
         parser->feed(pty->readAvailable());
         ParsedFrame f;
         while (parser->next(f))
@@ -309,7 +320,9 @@ void DeviceEmulator::flushDue()
             }
             bytes = pending.front().bytes;
             pending.pop_front();
-            pty->writeAll(bytes);
+            pty->followClients();
+            if (pty->hasClient()) // else lost, as on a port nobody has open
+                pty->writeAll(bytes);
             answers.append(bytes);
         }
         emit answerWritten(bytes);

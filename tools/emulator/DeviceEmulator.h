@@ -119,6 +119,7 @@ private:
     QElapsedTimer clock;
     QTimer *writeTimer = nullptr;
     QSocketNotifier *notifier = nullptr;
+    QSocketNotifier *clientNotifier = nullptr;
     Faults faults;
     QList<QByteArray> frames;
     QList<QByteArray> answers;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/inotify.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -59,6 +60,7 @@ bool PseudoTerminal::open()
         auto keep = std::make_unique<PseudoTerminal>();
         std::swap(keep->master, master);
         std::swap(keep->slave, slave);
+        std::swap(keep->watch, watch);
         held.push_back(std::move(keep));
     }
     return openOnce();
@@ -92,11 +94,45 @@ bool PseudoTerminal::openOnce()
         return fail("tcsetattr");
     ::fcntl(master, F_SETFD, FD_CLOEXEC);
     ::fcntl(slave, F_SETFD, FD_CLOEXEC);
+    // Without a watch the line simply keeps unread bytes for the next client.
+    watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch >= 0 && ::inotify_add_watch(watch, name, IN_OPEN | IN_CLOSE) < 0) {
+        ::close(watch);
+        watch = -1;
+    }
+    clients = 0;
     return true;
+}
+
+void PseudoTerminal::followClients()
+{
+    if (watch < 0)
+        return;
+    alignas(inotify_event) char events[4096];
+    for (;;) {
+        const ssize_t got = ::read(watch, events, sizeof events);
+        if (got <= 0)
+            return;
+        for (ssize_t at = 0; at < got;) {
+            const auto *e = reinterpret_cast<const inotify_event *>(events + at);
+            if (e->mask & IN_OPEN) {
+                ++clients;
+            } else if (e->mask & IN_CLOSE) {
+                clients = clients > 0 ? clients - 1 : 0;
+                if (clients == 0)
+                    ::tcflush(slave, TCIFLUSH);
+            }
+            at += ssize_t(sizeof(inotify_event) + e->len);
+        }
+    }
 }
 
 void PseudoTerminal::close()
 {
+    if (watch >= 0)
+        ::close(watch);
+    watch = -1;
+    clients = 0;
     if (slave >= 0)
         ::close(slave);
     if (master >= 0)

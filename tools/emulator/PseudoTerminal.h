@@ -27,12 +27,23 @@ public:
     // the line is gone or stays full.
     bool writeAll(const QByteArray &bytes);
 
+    // Like a real port, the line drops what its client left unread when the
+    // client closes it, and takes nothing while no client has it open.
+    // followClients() takes in the opens and closes seen so far (it is cheap;
+    // call it before reading or writing); hasClient() is true while a client
+    // has the slave open, and also when opens cannot be watched here.
+    void followClients();
+    bool hasClient() const { return watch < 0 || clients > 0; }
+    int clientWatchFd() const { return watch; }
+
 private:
     bool openOnce();
     bool fail(const char *what);
 
     int master = -1;
     int slave = -1;
+    int watch = -1; // inotify on the slave's node: its opens and closes
+    int clients = 0;
     QString path;
     QString error;
 };
