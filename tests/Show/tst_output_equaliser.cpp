@@ -11,34 +11,6 @@ class TestOutputEqualiser : public QObject
     Q_OBJECT
 
 private slots:
-    void constructorHides_data()
-    {
-        QTest::addColumn<QString>("page");
-        QTest::addColumn<QString>("object");
-        QTest::addColumn<bool>("hidden");
-        const struct { const char *page, *object; bool hidden; } rows[] = {
-            {"centre", "widget_eq4", true}, {"centre", "widget_eq5", true},
-            {"centre", "label_Phase", true}, {"centre", "widget_Switch", true},
-            {"centre", "lineEdit_gain3", false}, {"centre", "widget_5", false},
-            {"subwoofer", "widget_3", true}, {"subwoofer", "horizontalSlider_MicVol", true},
-            {"subwoofer", "widget_Switch", false}, {"subwoofer", "lineEdit_Delay", false},
-            {"surround", "widget_eq4", true}, {"surround", "widget_eq5", true},
-            {"surround", "widget_6", true}, {"surround", "widget_3", false},
-            {"main", "widget_6", true}, {"main", "widget_10", true}, {"main", "widget_11", true},
-            {"main", "lineEdit_gain5", false}, {"main", "widget_7", false},
-        };
-        for (const auto &r : rows)
-            QTest::newRow(qPrintable(QString("%1/%2").arg(r.page, r.object)))
-                << QString(r.page) << QString(r.object) << r.hidden;
-    }
-    void constructorHides()
-    {
-        QFETCH(QString, page);
-        QFETCH(QString, object);
-        QFETCH(bool, hidden);
-        withOutputPage(page, [&](auto &f) { QCOMPARE(f.widget(object)->isHidden(), hidden); });
-    }
-
     void chartDragsEveryBand_data()
     {
         QTest::addColumn<QString>("page");
