@@ -7,7 +7,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -167,7 +167,7 @@ struct Picture {
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
+    QCoreApplication app(argc, argv); // raster painting only: no display needed
     QTextStream err(stderr);
     if (argc != 2) {
         err << "usage: panel_imagegen <output folder>\n";
