@@ -22,6 +22,17 @@ const CutPairSpec kCuts = {20, 400, false, false, true};
 constexpr qint8 kDelayCode = 8;
 constexpr int kMaxDelay = 100; // tenths of a millisecond
 
+// The delay typed in milliseconds with one decimal, as tenths 0..100.
+int readDelay(const QString &text)
+{
+    bool ok = false;
+    const double ms = AllData::sanitizeNumber(text).toDouble(&ok);
+    if (!ok)
+        return 0;
+    // Held before rounding, so that a huge number cannot overflow the int.
+    return qRound(std::clamp(ms * 10.0, 0.0, double(kMaxDelay)));
+}
+
 } // namespace
 
 SubwooferWindows::SubwooferWindows(QWidget *parent)
@@ -70,16 +81,6 @@ void SubwooferWindows::on_horizontalSlider_Lcut_valueChanged(int value) { cuts->
 void SubwooferWindows::on_lineEdit_Lcut_editingFinished() { cuts->lowTyped(); }
 void SubwooferWindows::on_horizontalSlider_Hcut_valueChanged(int value) { cuts->highSliderMoved(value); }
 void SubwooferWindows::on_lineEdit_Hcut_editingFinished() { cuts->highTyped(); }
-
-int SubwooferWindows::readDelay(const QString &text)
-{
-    bool ok = false;
-    const double ms = AllData::sanitizeNumber(text).toDouble(&ok);
-    if (!ok)
-        return 0;
-    // Held before rounding, so that a huge number cannot overflow the int.
-    return qRound(std::clamp(ms * 10.0, 0.0, double(kMaxDelay)));
-}
 
 void SubwooferWindows::on_horizontalSlider_Delay_valueChanged(int value)
 {

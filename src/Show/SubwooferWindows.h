@@ -18,9 +18,6 @@ public:
     explicit SubwooferWindows(QWidget *parent = nullptr);
     ~SubwooferWindows() override;
 
-    // Delay typed in milliseconds with one decimal, as tenths 0..100.
-    static int readDelay(const QString &text);
-
 public slots:
     void setText() override;
     void on_horizontalSlider_SubVol_valueChanged(int value);
