@@ -8,7 +8,6 @@
 
 #include <QHash>
 
-class QLabel;
 class QSignalMapper;
 class QSlider;
 class Ui_EffectWindows;
