@@ -6,6 +6,15 @@ namespace ChartMath {
 
 namespace {
 
+// 10 log10 v and 20 log10 v through the natural log, which the C library
+// computes several times faster than log10 in single precision.
+constexpr float kTenOverLn10 = 4.3429448190325f;
+
+float db10(float v)
+{
+    return kTenOverLn10 * std::log(v);
+}
+
 float guardQ(float Q)
 {
     return Q > 0.0f ? Q : kLowestQ; // also catches NaN
@@ -18,14 +27,14 @@ float shelfDb(float x, float Q, float A)
     const float cross = A * x2 / (Q * Q);
     const float n = (A - x2) * (A - x2) + cross;
     const float d = (1.0f - A * x2) * (1.0f - A * x2) + cross;
-    return 20.0f * std::log10(A) + 10.0f * std::log10(n / d);
+    return 2.0f * db10(A) + db10(n / d);
 }
 
 float secondOrderCutDb(float x, float Q)
 {
     const float t = 1.0f - x * x;
     const float s = x / Q;
-    return -10.0f * std::log10(t * t + s * s);
+    return -db10(t * t + s * s);
 }
 
 float gridFreq(int i, int perOctave)
@@ -45,7 +54,7 @@ float peakDb(float f, float fb, float Q, float A)
     const float t = 1.0f - x * x;
     const float up = A * x / Q;
     const float down = x / (A * Q);
-    return 10.0f * std::log10((t * t + up * up) / (t * t + down * down));
+    return db10((t * t + up * up) / (t * t + down * down));
 }
 
 float lowShelfDb(float f, float fb, float Q, float A)
@@ -80,7 +89,7 @@ float bandDb(int type, float f, float fb, float Q, float A)
 
 float amplitude(float gainDb)
 {
-    return std::pow(10.0f, gainDb / 40.0f);
+    return std::exp(gainDb * (2.302585093f / 40.0f));
 }
 
 float bandGridFreq(int i)

@@ -1,5 +1,7 @@
 #include "Chartview.h"
 
+#include "ChartCpu.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -495,6 +497,7 @@ float Chartview::curveGridFreq(int i)
 
 void Chartview::calcBandCurve(int band)
 {
+    clearUpperVectorState();
     bandPoints.clear();
     if (band < 0 || band >= kMaxBands)
         return;
@@ -514,6 +517,7 @@ void Chartview::calcBandCurveChecked(int band)
 
 void Chartview::calcCurve()
 {
+    clearUpperVectorState();
     curvePoints.clear();
     cache.setGeometry(plotX, xScale);
     const int n = clampInt(params.bandCount, 0, kMaxBands);
@@ -547,6 +551,7 @@ void Chartview::initColors()
 
 void Chartview::drawGrid()
 {
+    clearUpperVectorState();
     const int w = int(widgetWidth);
     const int h = int(widgetHeight);
     if (w <= 0 || h <= 0) {
@@ -612,6 +617,7 @@ void Chartview::drawGrid()
 
 void Chartview::drawBandFill(QPainter &painter)
 {
+    clearUpperVectorState();
     if (bandPoints.isEmpty())
         return;
     QPainterPath path(QPointF(plotX, zeroDbY));
@@ -643,6 +649,7 @@ void Chartview::drawBandFill(QPainter &painter)
 
 void Chartview::drawCurve(QPainter &painter)
 {
+    clearUpperVectorState();
     QPen pen(curveColor, 2.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
@@ -705,6 +712,7 @@ void Chartview::drawCurve(QPainter &painter)
 
 void Chartview::drawBandHandle(QPainter &painter, int band)
 {
+    clearUpperVectorState();
     if (!bandHandlesVisible || band < 0 || band >= kMaxBands)
         return;
     const float freq = float(int(params.freq[band]));
@@ -748,6 +756,7 @@ void Chartview::drawBandHandle(QPainter &painter, int band)
 
 void Chartview::drawCutHandle(QPainter &painter, int side)
 {
+    clearUpperVectorState();
     if ((side == 0 && !lowCutVisible) || (side == 1 && !highCutVisible) || (side != 0 && side != 1))
         return;
     const float freq = side == 0 ? params.hpfFreq : params.lpfFreq;
@@ -780,6 +789,7 @@ void Chartview::drawCutHandle(QPainter &painter, int side)
 
 void Chartview::drawBypassText(QPainter &painter)
 {
+    clearUpperVectorState();
     QFont font(kFontFamily);
     font.setBold(true);
     const int px = int(18.0f * yScale);
@@ -804,6 +814,7 @@ void Chartview::redrawAll()
     }
     QPainter painter(&viewLayer);
     painter.setRenderHint(QPainter::Antialiasing, true);
+    clearUpperVectorState();
     for (int b = 0; b < params.bandCount; ++b) {
         calcBandCurve(b);
         drawBandFill(painter);
@@ -862,6 +873,7 @@ void Chartview::redrawSelection()
     }
     QPainter painter(&viewLayer);
     painter.setRenderHint(QPainter::Antialiasing, true);
+    clearUpperVectorState();
     const bool bandSelected = sel >= 0 && sel < kLowCutIndex;
     if (bandSelected) {
         calcBandCurve(sel);

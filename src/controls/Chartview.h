@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QFont>
 #include <QList>
+#include <QVector>
 #include <QPixmap>
 #include <QPointF>
 #include <QRectF>
@@ -157,7 +158,7 @@ protected:
     float hpfSectionQ[4] = {0, 0, 0, 0};
     float lpfSectionQ[4] = {0, 0, 0, 0};
     float lastX = -1.0f, lastY = -1.0f;
-    QList<QPointF> curvePoints, bandPoints;
+    QVector<QPointF> curvePoints, bandPoints;
     std::vector<QPointF> polyBuffer;
     QVariantAnimation *animation = nullptr;
     float pulseScale = 1.0f;
