@@ -838,6 +838,9 @@ void Chartview::rebuildFills()
     fillsLayer = gridLayer;
     const int sel = effectiveSelection();
     fillsSelection = sel;
+    fillsBandCount = params.bandCount;
+    for (int b = 0; b < clampInt(params.bandCount, 0, kMaxBands); ++b)
+        fillsKeys[b] = ChartCache::keyOf(params, b);
     if (params.bandCount <= 0 || !plotUsable())
         return;
     QPainter painter(&fillsLayer);
@@ -850,12 +853,26 @@ void Chartview::rebuildFills()
     }
 }
 
+bool Chartview::fillsCurrent() const
+{
+    if (fillsLayer.isNull() || fillsLayer.size() != gridLayer.size())
+        return false;
+    const int sel = effectiveSelection();
+    if (fillsSelection != sel || fillsBandCount != params.bandCount)
+        return false;
+    for (int b = 0; b < clampInt(params.bandCount, 0, kMaxBands); ++b) {
+        if (b != sel && !(fillsKeys[b] == ChartCache::keyOf(params, b)))
+            return false;
+    }
+    return true;
+}
+
 void Chartview::ensureFills()
 {
-    // A layer from another size, or built around another selection (the
-    // selection is shared by all charts), would show the wrong fills.
-    if (fillsLayer.isNull() || fillsLayer.size() != gridLayer.size()
-        || fillsSelection != effectiveSelection())
+    // A layer of another size, built around another selection (the selection
+    // is shared by all charts) or before an unselected band changed would
+    // show the wrong fills.
+    if (!fillsCurrent())
         rebuildFills();
 }
 

@@ -122,6 +122,7 @@ protected:
     bool plotUsable() const;
     void rebuildFills();
     void ensureFills();
+    bool fillsCurrent() const;
     void restartAnimation();
     float bandDbAt(int band, float f, float A) const;
     void leftDragBand(int band, int x, int y);
@@ -177,5 +178,8 @@ private:
     // skip redraws that would repaint the same picture.
     int viewSelection = -2;
     int fillsSelection = -2;
+    // The values of the bands painted into the fills layer.
+    int fillsBandCount = -2;
+    ChartCache::BandKey fillsKeys[31];
     QFont gridFont, numberFont, valueFont;
 };

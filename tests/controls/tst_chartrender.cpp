@@ -57,6 +57,7 @@ private slots:
     void pulseGrowsSelectedHandle();
     void coloursRepeatPastTable();
     void keptResponsesDrawTheSamePicture();
+    void fillsFollowAnUnselectedBand();
 };
 
 void TestChartRender::init()
@@ -331,6 +332,26 @@ void TestChartRender::keptResponsesDrawTheSamePicture()
     dragged.redrawAll();
     fresh.redrawAll();
     QCOMPARE(fresh.view(), dragged.view());
+}
+
+void TestChartRender::fillsFollowAnUnselectedBand()
+{
+    // A type button of band 5 while band 2 stays selected: the fill of
+    // band 5 must show its new type, not the one the fills layer was built with.
+    ChartProbe edited, fresh;
+    edited.show();
+    fresh.show();
+    EqCurveParams p = makeCurve(7);
+    for (int b = 0; b < 7; ++b)
+        p.gain[b] = (b % 2) ? -6.f : 6.f;
+    edited.setAllParams(p);
+    edited.selectBand(2);
+    edited.setBandType(5, 2);
+    edited.setSelectedGain(3.f);
+
+    fresh.setAllParams(edited.getParams());
+    fresh.redrawSelection();
+    QCOMPARE(fresh.view(), edited.view());
 }
 
 QTEST_MAIN(TestChartRender)
