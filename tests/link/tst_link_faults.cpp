@@ -1,0 +1,163 @@
+// A misbehaving device: the link keeps going, reports what it should and
+// never writes to a line that is gone.
+#include <QtTest>
+
+#include "AllData.h"
+#include "CommunicationExecute.h"
+#include "CommunicationSerialPort.h"
+#include "DeviceEmulator.h"
+#include "LinkHarness.h"
+
+#include <memory>
+
+Q_DECLARE_METATYPE(QList<QByteArray>)
+
+namespace {
+const QByteArray kHandshake = bytesOf("BD A5 00 03 06 01 7F 79");
+const QByteArray kHandshakeHead = bytesOf("BD A5 00 02 06 01 F8");
+const QByteArray kReadAll = bytesOf("BD A5 00 02 06 02 F7");
+const QByteArray kReadAllHead = bytesOf("BD A5 01 16 06 02");
+
+enum Fault { Silent, WrongCheck, Garbage, SplitBody, SplitHead, Twice };
+} // namespace
+Q_DECLARE_METATYPE(Fault)
+
+class TestLinkFaults : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<LinkHarness> link;
+    std::unique_ptr<DeviceEmulator> emulator;
+
+    bool portOpen()
+    {
+        bool open = false;
+        link->inLinkThread([&] {
+            auto *serial = qobject_cast<CommunicationSerialPort *>(link->controller->device);
+            open = serial && serial->port && serial->port->isOpen();
+        });
+        return open;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        link.reset(new LinkHarness);
+        link->controller->checkFunc = &AllData::takeFrame;
+    }
+
+    void init()
+    {
+        emulator.reset(new DeviceEmulator);
+        QVERIFY2(emulator->open(), qPrintable(emulator->errorString()));
+        QVERIFY(link->openPort(emulator->slavePath()));
+    }
+
+    void cleanup()
+    {
+        link->reset();
+        emulator.reset();
+    }
+
+    // A short acknowledgement and a full dump under each fault. The
+    // acknowledgement's head includes its check byte.
+    void faultyAnswers_data()
+    {
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<bool>("ack");  // send the handshake
+        QTest::addColumn<bool>("dump"); // send read-everything
+        QTest::addColumn<QList<QByteArray>>("answers"); // dumps left out
+        QTest::addColumn<int>("dumps");
+        QTest::addColumn<int>("transmissions"); // frames the device received
+        QTest::addColumn<int>("timeouts");
+        const QByteArray ack = bytesOf("06 01 F8");
+        using L = QList<QByteArray>;
+        QTest::newRow("silent device") << Silent << true << true << L{} << 0 << 10 << 1;
+        QTest::newRow("wrong check byte, acknowledgement")
+            << WrongCheck << true << false << L{} << 0 << 10 << 1;
+        // The program's checker drops a spoilt dump, so it is asked for again.
+        QTest::newRow("wrong check byte, dump") << WrongCheck << false << true << L{} << 0 << 10 << 1;
+        QTest::newRow("garbage before the answer") << Garbage << true << true << L{ack} << 1 << 2 << 0;
+        QTest::newRow("dump split in its body") << SplitBody << false << true << L{} << 1 << 1 << 0;
+        // A head cut in two is never recognised: ten tries, then the time-out.
+        QTest::newRow("answer split in its head") << SplitHead << true << false << L{} << 0 << 10 << 1;
+        QTest::newRow("every answer twice") << Twice << true << true << L{ack} << 1 << 2 << 0;
+    }
+
+    void faultyAnswers()
+    {
+        QFETCH(Fault, fault);
+        QFETCH(bool, ack);
+        QFETCH(bool, dump);
+        QFETCH(QList<QByteArray>, answers);
+        QFETCH(int, dumps);
+        QFETCH(int, transmissions);
+        QFETCH(int, timeouts);
+        switch (fault) {
+        case Silent: emulator->setSilentFor(1000); break;
+        case WrongCheck: emulator->setWrongCheck(true); break;
+        case Garbage: emulator->setGarbagePrefix(bytesOf("00 BD A5 11 BD")); break;
+        case SplitBody: emulator->setSplitAnswer(100, 300); break;
+        case SplitHead: emulator->setSplitAnswer(3, 300); break;
+        case Twice: emulator->setAnswerTwice(true); break;
+        }
+        if (ack)
+            link->send(kHandshake, kHandshakeHead);
+        if (dump)
+            link->send(kReadAll, kReadAllHead);
+        if (timeouts)
+            QTRY_COMPARE_WITH_TIMEOUT(link->timeouts, timeouts, 20000);
+        else
+            QTRY_COMPARE_WITH_TIMEOUT(link->answers.size(), answers.size() + dumps, 20000);
+        QTest::qWait(700); // nothing further follows
+        QList<QByteArray> got = link->answers;
+        if (dumps) {
+            const QByteArray d = got.takeLast();
+            QCOMPARE(d.size(), 279);
+            QCOMPARE(d.left(2), bytesOf("06 02"));
+            QCOMPARE(d.mid(2, 276), emulator->body());
+        }
+        QCOMPARE(got, answers);
+        QCOMPARE(emulator->receivedCount(), transmissions);
+        QCOMPARE(link->timeouts, timeouts);
+        QVERIFY(link->queuedFrames().isEmpty());
+    }
+
+    // The adapter is pulled while the handshake waits for its answer: one
+    // report, the port closed, the message times out unwritten, and the
+    // link opens again afterwards.
+    void unplugInTheMiddleOfAMessage()
+    {
+        emulator->setUnplugAfter(1);
+        link->send(kHandshake, kHandshakeHead);
+        QTRY_VERIFY_WITH_TIMEOUT(link->statuses.size() >= 2, 10000);
+        const QString report = link->statuses.at(1);
+        QVERIFY2(report == "ERROR:9" || report == "ERROR:8", qPrintable(report));
+        QTRY_VERIFY_WITH_TIMEOUT(!portOpen(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(link->timeouts, 1, 20000);
+        QCOMPARE(link->statuses, (QStringList{"INIT_DONE", report}));
+        QCOMPARE(emulator->receivedCount(), 1);
+        QVERIFY(link->answers.isEmpty());
+
+        link->reset();
+        DeviceEmulator fresh;
+        QVERIFY(fresh.open());
+        QVERIFY(link->openPort(fresh.slavePath()));
+        link->send(kHandshake, kHandshakeHead);
+        QTRY_COMPARE_WITH_TIMEOUT(link->answers, QList<QByteArray>{bytesOf("06 01 F8")}, 10000);
+    }
+
+    void portThatDoesNotOpen()
+    {
+        const QString missing = QDir::tempPath() + QStringLiteral("/no-such-serial-port-%1")
+                                                       .arg(QCoreApplication::applicationPid());
+        link->reset();
+        QVERIFY(!link->openPort(missing));
+        QCOMPARE(link->statuses.size(), 2);
+        QVERIFY(link->statuses[0].startsWith(QLatin1String("ERROR:")));
+        QCOMPARE(link->statuses[1], QStringLiteral("INIT_ERROR"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLinkFaults)
+#include "tst_link_faults.moc"

@@ -1,0 +1,163 @@
+// The resend rule, against a line that never answers and against the
+// emulator, with the program's reply checker installed.
+#include <QtTest>
+
+#include "AllData.h"
+#include "CommunicationExecute.h"
+#include "DeviceEmulator.h"
+#include "LinkHarness.h"
+#include "RawLine.h"
+
+#include <memory>
+
+namespace {
+const QByteArray kHandshake = bytesOf("BD A5 00 03 06 01 7F 79");
+const QByteArray kHandshakeHead = bytesOf("BD A5 00 02 06 01 F8");
+const QByteArray kReadAll = bytesOf("BD A5 00 02 06 02 F7");
+const QByteArray kReadAllHead = bytesOf("BD A5 01 16 06 02");
+} // namespace
+
+class TestLinkRetry : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<LinkHarness> link;
+
+private slots:
+    void initTestCase()
+    {
+        link.reset(new LinkHarness);
+        link->controller->checkFunc = &AllData::takeFrame;
+    }
+
+    void cleanup() { link->reset(); }
+
+    void unansweredMessage_data()
+    {
+        QTest::addColumn<QByteArray>("frame");
+        QTest::addColumn<int>("intervalMs");
+        QTest::newRow("device frame") << kHandshake << 500;
+        QTest::newRow("2-byte frame") << bytesOf("AB CD") << 300;
+    }
+
+    // Ten transmissions, the time-out one interval after the tenth, then an
+    // empty queue; a command queued during that last wait is discarded.
+    void unansweredMessage()
+    {
+        QFETCH(QByteArray, frame);
+        QFETCH(int, intervalMs);
+        RawLine line;
+        QVERIFY(line.open());
+        QVERIFY(link->openPort(line.slavePath()));
+        QList<qint64> arrivals;
+        connect(&line, &RawLine::bytesArrived, this, [&] { arrivals.append(link->clock.elapsed()); });
+        link->send(frame, kHandshakeHead);
+        QTRY_COMPARE_WITH_TIMEOUT(line.received().size(), 10 * frame.size(), 20000);
+        link->send(kReadAll, kReadAllHead);
+        QTRY_COMPARE_WITH_TIMEOUT(link->timeouts, 1, 10000);
+        QCOMPARE(line.received(), frame.repeated(10));
+        QVERIFY(link->queuedFrames().isEmpty());
+        QTest::qWait(2 * intervalMs);
+        QCOMPARE(line.received(), frame.repeated(10));
+        QCOMPARE(link->timeouts, 1);
+        // Loose bounds: the rule, not the timer's precision.
+        const qint64 span = link->timeoutAt - arrivals.first();
+        QVERIFY2(span >= 10 * intervalMs * 8 / 10, qPrintable(QString::number(span)));
+        QVERIFY2(span <= 10 * intervalMs + 1500, qPrintable(QString::number(span)));
+    }
+
+    void answerAfterThirdTransmission()
+    {
+        DeviceEmulator emulator;
+        QVERIFY(emulator.open());
+        QVERIFY(link->openPort(emulator.slavePath()));
+        emulator.setSilentFor(2);
+        link->send(kHandshake, kHandshakeHead);
+        link->send(kReadAll, kReadAllHead);
+        QTRY_COMPARE_WITH_TIMEOUT(link->answers.size(), 2, 15000);
+        QCOMPARE(link->answers[0], bytesOf("06 01 F8"));
+        QCOMPARE(link->answers[1].size(), 279);
+        QCOMPARE(link->answers[1].left(2), bytesOf("06 02"));
+        QTest::qWait(1200);
+        QCOMPARE(emulator.receivedFrames(),
+                 (QList<QByteArray>{kHandshake, kHandshake, kHandshake, kReadAll}));
+        QCOMPARE(link->timeouts, 0);
+    }
+
+    void lateAnswerIsHandedOn()
+    {
+        DeviceEmulator emulator;
+        QVERIFY(emulator.open());
+        QVERIFY(link->openPort(emulator.slavePath()));
+        emulator.setAnswerDelay(7000);
+        link->send(kHandshake, kHandshakeHead);
+        QTRY_COMPARE_WITH_TIMEOUT(link->timeouts, 1, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!link->answers.isEmpty(), 15000);
+        QCOMPARE(link->answers.first(), bytesOf("06 01 F8"));
+        QCOMPARE(link->events.mid(0, 2), (QStringList{"status:INIT_DONE", "timeout"}));
+        QCOMPARE(link->events.at(2), QStringLiteral("answer"));
+    }
+
+    void closeEndsTheMessageInFlight()
+    {
+        RawLine line;
+        QVERIFY(line.open());
+        QVERIFY(link->openPort(line.slavePath()));
+        link->send(kHandshake, kHandshakeHead);
+        link->send(kReadAll, kReadAllHead);
+        QTRY_COMPARE_WITH_TIMEOUT(line.received().size(), 2 * kHandshake.size(), 10000);
+        link->reset();
+        QTest::qWait(1200);
+        QCOMPARE(line.received(), kHandshake.repeated(2));
+        QCOMPARE(link->timeouts, 0);
+        QVERIFY(link->queuedFrames().isEmpty());
+    }
+
+    // Bytes left in the buffer by an earlier connection must not acknowledge
+    // the next handshake.
+    void reopeningForgetsOldBytes()
+    {
+        RawLine line;
+        QVERIFY(line.open());
+        QVERIFY(link->openPort(line.slavePath()));
+        link->send(kHandshake, kHandshakeHead);
+        QTRY_COMPARE_WITH_TIMEOUT(line.received(), kHandshake, 10000);
+        line.write(kHandshakeHead + kHandshakeHead); // the second copy stays buffered
+        QTRY_COMPARE_WITH_TIMEOUT(link->answers.size(), 1, 10000);
+        QMetaObject::invokeMethod(link->controller, "Close", Qt::QueuedConnection);
+        QVERIFY(link->openPort(line.slavePath()));
+        line.clearReceived();
+        link->send(kHandshake, kHandshakeHead);
+        QTRY_COMPARE_WITH_TIMEOUT(line.received(), kHandshake, 10000);
+        line.write(bytesOf("00"));
+        // Still unanswered: it is sent again.
+        QTRY_COMPARE_WITH_TIMEOUT(line.received(), kHandshake.repeated(2), 10000);
+        QCOMPARE(link->answers.size(), 1);
+    }
+
+    void idleBufferIsCapped()
+    {
+        RawLine line;
+        QVERIFY(line.open());
+        QVERIFY(link->openPort(line.slavePath()));
+        link->send(kHandshake, kHandshakeHead);
+        QTRY_COMPARE_WITH_TIMEOUT(line.received(), kHandshake, 10000);
+        line.write(kHandshakeHead);
+        QTRY_COMPARE_WITH_TIMEOUT(link->answers.size(), 1, 10000);
+        // Nothing in flight now; a chatty line must not grow the buffer.
+        QByteArray noise(3 * CommunicationExecute::kIdleBufferCap, '\x55');
+        noise.append(bytesOf("BD A5 00"));
+        line.write(noise);
+        const QString key = CommunicationExecute::linkKey(LinkHarness::serialLink(line.slavePath()));
+        QByteArray buffer;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (link->inLinkThread([&] { buffer = link->controller->readBuffers.value(key); }),
+             buffer.endsWith(bytesOf("BD A5 00"))),
+            10000);
+        QCOMPARE(buffer.size(), int(CommunicationExecute::kIdleBufferCap));
+        QCOMPARE(link->answers.size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLinkRetry)
+#include "tst_link_retry.moc"

@@ -1,0 +1,180 @@
+// The serial link on its own, in the test thread, against the emulator.
+#include <QtTest>
+
+#include "CommunicationSerialPort.h"
+#include "DeviceEmulator.h"
+#include "LinkHarness.h"
+#include "MetaTypes.h"
+
+#include <memory>
+
+class TestSerialLink : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<DeviceEmulator> emulator;
+    std::unique_ptr<CommunicationSerialPort> link;
+    QList<QByteArray> chunks;
+    QStringList errors;
+    QString missingPort;
+
+private slots:
+    void initTestCase()
+    {
+        registerLinkMetaTypes();
+        missingPort = QDir::tempPath() + QStringLiteral("/no-such-serial-port-%1")
+                                             .arg(QCoreApplication::applicationPid());
+    }
+
+    void init()
+    {
+        emulator.reset(new DeviceEmulator);
+        QVERIFY2(emulator->open(), qPrintable(emulator->errorString()));
+        link.reset(new CommunicationSerialPort(QStringLiteral("SERIAL_PORT")));
+        chunks.clear();
+        errors.clear();
+        connect(link.get(), &VKCommunicationBase::sigReadyRead, this,
+                [this](CommunicationType t, QByteArray b) {
+                    QCOMPARE(t.kind, QStringLiteral("SERIAL_PORT"));
+                    QCOMPARE(t.name, link->portName);
+                    chunks.append(b);
+                });
+        connect(link.get(), &VKCommunicationBase::sigCommunicationError, this,
+                [this](CommunicationType, QString text) { errors.append(text); });
+    }
+
+    void cleanup()
+    {
+        link->closeDevice();
+        link.reset();
+        emulator.reset();
+    }
+
+    void opensAt115200_8N1()
+    {
+        QVERIFY(link->initDevice(emulator->slavePath(), 115200));
+        QVERIFY(link->port->isOpen());
+        QCOMPARE(link->port->baudRate(), 115200);
+        QCOMPARE(link->port->dataBits(), QSerialPort::Data8);
+        QCOMPARE(link->port->parity(), QSerialPort::NoParity);
+        QCOMPARE(link->port->stopBits(), QSerialPort::OneStop);
+        QCOMPARE(link->port->flowControl(), QSerialPort::NoFlowControl);
+        QVERIFY(errors.isEmpty());
+    }
+
+    void passesRawBytes()
+    {
+        QVERIFY(link->initDevice(emulator->slavePath(), 115200));
+        link->port->write(bytesOf("BD A5 00 03 06 01 7F 79"));
+        QTRY_VERIFY_WITH_TIMEOUT(!chunks.isEmpty() && chunks.join().size() >= 7, 10000);
+        QCOMPARE(chunks.join(), bytesOf("BD A5 00 02 06 01 F8"));
+    }
+
+    void emptyReadStillEmits()
+    {
+        QVERIFY(link->initDevice(emulator->slavePath(), 115200));
+        link->readData();
+        QCOMPARE(chunks, QList<QByteArray>{QByteArray()});
+    }
+
+    void failedOpenKeepsThePortObject()
+    {
+        QVERIFY(!link->initDevice(missingPort, 115200));
+        // The port's own error report comes before the result.
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(errors[0].startsWith(QLatin1String("ERROR:")));
+        QSerialPort *first = link->port;
+        QVERIFY(first && !first->isOpen());
+        QVERIFY(link->initDevice(emulator->slavePath(), 115200));
+        QCOMPARE(link->port, first);
+        QCOMPARE(link->portName, emulator->slavePath());
+    }
+
+    void secondPortReusesTheObject()
+    {
+        DeviceEmulator other;
+        QVERIFY(other.open());
+        QVERIFY(link->initDevice(emulator->slavePath(), 115200));
+        QSerialPort *first = link->port;
+        QVERIFY(link->initDevice(other.slavePath(), 115200));
+        QCOMPARE(link->port, first);
+        QCOMPARE(link->portName, other.slavePath());
+        link->port->write(bytesOf("BD A5 00 01 FA 05"));
+        QTRY_COMPARE_WITH_TIMEOUT(other.receivedCount(), 1, 10000);
+        QCOMPARE(emulator->receivedCount(), 0);
+        link->closeDevice();
+    }
+
+    // Closing what is not open reports nothing, also twice in a row.
+    void closeReportsNothing_data()
+    {
+        QTest::addColumn<bool>("openFirst");
+        QTest::addColumn<bool>("openSucceeds");
+        QTest::newRow("never opened") << false << false;
+        QTest::newRow("open failed") << true << false;
+        QTest::newRow("open") << true << true;
+    }
+
+    void closeReportsNothing()
+    {
+        QFETCH(bool, openFirst);
+        QFETCH(bool, openSucceeds);
+        if (openFirst)
+            QCOMPARE(link->initDevice(openSucceeds ? emulator->slavePath() : missingPort, 115200),
+                     openSucceeds);
+        errors.clear();
+        link->closeDevice();
+        QVERIFY(!link->port);
+        link->closeDevice();
+        QVERIFY(!link->port);
+        QCoreApplication::processEvents();
+        QCOMPARE(errors, QStringList());
+    }
+
+    void errorReports_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QStringList>("reports"); // after two identical errors
+        QTest::addColumn<bool>("closesPort");
+        QTest::newRow("no error") << int(QSerialPort::NoError) << QStringList() << false;
+        QTest::newRow("parity") << int(QSerialPort::ParityError)
+                                << QStringList{"ERROR:4", "ERROR:4"} << false;
+        QTest::newRow("read") << int(QSerialPort::ReadError) << QStringList{"ERROR:8"} << true;
+        QTest::newRow("resource") << int(QSerialPort::ResourceError) << QStringList{"ERROR:9"}
+                                  << true;
+    }
+
+    void errorReports()
+    {
+        QFETCH(int, error);
+        QFETCH(QStringList, reports);
+        QFETCH(bool, closesPort);
+        QVERIFY(link->initDevice(emulator->slavePath(), 115200));
+        link->SerialError(QSerialPort::SerialPortError(error));
+        link->SerialError(QSerialPort::SerialPortError(error));
+        QCoreApplication::processEvents();
+        QCOMPARE(errors, reports);
+        QCOMPARE(link->port->isOpen(), !closesPort);
+        // A new opening may report its own failure again.
+        if (closesPort) {
+            QVERIFY(link->initDevice(emulator->slavePath(), 115200));
+            link->SerialError(QSerialPort::SerialPortError(error));
+            QCOMPARE(errors.size(), 2);
+        }
+    }
+
+    // The line goes away: one report, the port closed, no flood.
+    void unplugReportsOnce()
+    {
+        QVERIFY(link->initDevice(emulator->slavePath(), 115200));
+        emulator->unplug();
+        QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!link->port->isOpen(), 10000);
+        QTest::qWait(500);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(errors[0] == "ERROR:9" || errors[0] == "ERROR:8");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSerialLink)
+#include "tst_serial_link.moc"
