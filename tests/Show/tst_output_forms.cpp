@@ -3,6 +3,8 @@
 
 #include "tst_output_support.h"
 
+#include "MicroPhoneWindows.h"
+
 #include <QSlider>
 
 class TestOutputForms : public QObject
@@ -36,6 +38,22 @@ private slots:
         QFETCH(QString, object);
         QFETCH(bool, hidden);
         withOutputPage(page, [&](auto &f) { QCOMPARE(f.widget(object)->isHidden(), hidden); });
+    }
+
+    void bodyStyleSheetOfTheInputPages_data()
+    {
+        QTest::addColumn<QString>("page");
+        for (const char *p : {"centre", "subwoofer", "surround", "main"})
+            QTest::newRow(p) << QString(p);
+    }
+    void bodyStyleSheetOfTheInputPages()
+    {
+        QFETCH(QString, page);
+        MicroPhoneWindows mic;
+        const QString expected = mic.findChild<QWidget *>("widget_M")->styleSheet();
+        QVERIFY(expected.contains("button2.png"));
+        // One literal for every page body, character for character.
+        withOutputPage(page, [&](auto &f) { QCOMPARE(f.widget("widget_M")->styleSheet(), expected); });
     }
 
     void untilTheFirstRefresh_data()
