@@ -26,6 +26,9 @@ const ChannelPageSpec kSpec = {
 
 constexpr int kReverbRecord = 5;
 constexpr int kBandsPerGroup = 3;
+// The chart's plot runs from 20 Hz to 20000 Hz.
+constexpr int kPlotMinHz = 20;
+constexpr int kPlotMaxHz = 20000;
 
 // The labels, apart from the parameter rows, and their texts in context "QLabel".
 struct LabelText
@@ -403,8 +406,13 @@ void EffectWindows::cutHandleDragged(const GEQ_Param &param)
     const int hz = orderedCut(cut, boundedCut(cut, dragged));
     const QSlider *slider = getQSliderCutObj(cut);
     const int other = record().*c.other;
-    const int limit = c.highPass ? qMin(slider->maximum(), other) : qMax(slider->minimum(), other);
-    if (hz != dragged || dragged == limit)
+    const int upper = c.highPass ? qMin(slider->maximum(), other) : slider->maximum();
+    const int lower = c.highPass ? slider->minimum() : qMax(slider->minimum(), other);
+    // A limit inside the plot that the handle reached or passed; the plot's
+    // own edges hold the handle by themselves.
+    const bool held = hz != dragged || (dragged >= upper && upper < kPlotMaxHz)
+                      || (dragged <= lower && lower > kPlotMinHz);
+    if (held)
         showCutOnChart(cut, hz);
     acceptInput = 0;
     storeCut(cut, hz);

@@ -246,17 +246,26 @@ private slots:
         revHigh3000.lowCut2 = 3000;
         Cuts revLow3000;
         revLow3000.highCut2 = 3000;
+        Cuts echoLow9000;
+        echoLow9000.highCut = 9000;
+        Cuts revLow9000;
+        revLow9000.highCut2 = 9000;
 
         QTest::newRow("echo high-pass inside") << 1 << 100 << 600 << defaults << 2 << 600 << false;
         QTest::newRow("echo high-pass at right edge") << 1 << 100 << 20000 << defaults << 2 << 1001 << true;
         QTest::newRow("echo low-pass inside") << 1 << 200 << 7000 << defaults << 3 << 7000 << false;
         QTest::newRow("echo low-pass at left edge") << 1 << 200 << 20 << defaults << 3 << 4000 << true;
         QTest::newRow("echo low-pass at right edge") << 1 << 200 << 20000 << defaults << 3 << 18000 << true;
+        // Inside the plot the chart stops the handle at its alternative limit,
+        // the slider's maximum: a limit reached is a limit held.
+        QTest::newRow("echo low-pass at slider maximum") << 1 << 200 << 18000 << echoLow9000 << 3 << 18000 << true;
         QTest::newRow("reverb high-pass inside") << 0 << 100 << 2000 << defaults << 0 << 2000 << false;
         QTest::newRow("reverb high-pass past slider") << 0 << 100 << 9000 << defaults << 0 << 8000 << true;
         QTest::newRow("reverb low-pass onto high-pass") << 0 << 200 << 3000 << revHigh3000 << 1 << 3000 << true;
         QTest::newRow("reverb low-pass below high-pass") << 0 << 200 << 2500 << revHigh3000 << 1 << 3000 << true;
         QTest::newRow("reverb low-pass at left edge") << 0 << 200 << 20 << defaults << 1 << 1001 << true;
+        // The plot's own edge needs no putting back.
+        QTest::newRow("reverb low-pass at right edge") << 0 << 200 << 20000 << revLow9000 << 1 << 20000 << false;
         // The right edge gives 20000 Hz: past the slider, and past a low-pass
         // typed below the slider's maximum.
         QTest::newRow("reverb high-pass at right edge past low-pass") << 0 << 100 << 20000 << revLow3000 << 0 << 3000 << true;
