@@ -218,12 +218,11 @@ QToolButton *ChannelPage::numToToolBtn_S(int button) const
 
 void ChannelPage::setGainText(int band, float dB)
 {
-    QString number = QString::number(dB, 'f', 1);
-    // A value that rounds to zero shows as +0.0, whatever its sign.
-    if (number == QLatin1String("-0.0"))
-        number = QStringLiteral("0.0");
-    const QString sign = number.startsWith(QLatin1Char('-')) ? QString() : QStringLiteral("+");
-    numToLineEdit_G(band)->setText(sign + number + QStringLiteral("dB"));
+    // A typed "-0" is zero: one plus sign, not "+-0.0".
+    if (dB == 0.0f)
+        dB = 0.0f;
+    const QString sign = dB >= 0.0f ? QStringLiteral("+") : QString();
+    numToLineEdit_G(band)->setText(sign + QString::number(dB, 'f', 1) + QStringLiteral("dB"));
 }
 
 void ChannelPage::setFreqText(int band, int hz)

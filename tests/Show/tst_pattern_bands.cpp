@@ -130,7 +130,7 @@ void PatternBandsTest::bandEdit_data()
         {"gain -0.2 one step", "gain", 2, "-0.2", 89, -1, -1, -1, true, "-0.2dB"},
         {"gain 3.33 truncates", "gain", 3, "3.33", 106, -1, -1, -1, true, "+3.3dB"},
         {"gain 1e3 sanitised to 13", "gain", 4, "1e3", 155, -1, -1, -1, true, "+13.0dB"},
-        {"gain -0.04 shows +0.0", "gain", 5, "-0.04", 89, -1, -1, -1, true, "+0.0dB"},
+        {"gain -0.04 keeps its sign", "gain", 5, "-0.04", 89, -1, -1, -1, true, "-0.0dB"},
         {"gain 0 is stored", "gain", 0, "0", -1, -1, -1, -1, false, "0"},
         {"gain empty is 0 dB", "gain", 1, "", -1, -1, -1, -1, false, ""},
         {"gain 0.19 same step", "gain", 2, "0.19", -1, -1, -1, -1, false, "0.19"},
@@ -158,6 +158,7 @@ void PatternBandsTest::bandEdit_data()
         {"drag band 2", "drag", 2, "1000,3.1,1.23,2", 105, 1000, 12, -1, true, "+3.1dB"},
         {"drag last band", "drag", 6, "20000,-18,20,6", 0, 20000, 200, -1, true, "-18.0dB"},
         {"drag Q 0.7", "drag", 0, "50,0,0.7,0", -1, -1, 7, -1, true, "+0.0dB"},
+        {"drag gain -0", "drag", 1, "1000,-0,2,1", -1, 1000, 20, -1, true, "+0.0dB"},
         {"drag beyond the bands", "drag", 0, "1000,3,2,7", -1, -1, -1, -1, false, ""},
         {"drag negative index", "drag", 0, "1000,3,2,-1", -1, -1, -1, -1, false, ""},
     };
@@ -566,6 +567,8 @@ void PatternBandsTest::gainTextOfNegativeZero()
     f.page->setGainText(0, -0.05f);
     QCOMPARE(f.text("lineEdit_gain1"), QString("-0.1dB"));
     f.page->setGainText(0, -0.04f);
+    QCOMPARE(f.text("lineEdit_gain1"), QString("-0.0dB"));
+    f.page->setGainText(0, 0.04f);
     QCOMPARE(f.text("lineEdit_gain1"), QString("+0.0dB"));
 }
 
