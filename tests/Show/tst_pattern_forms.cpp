@@ -67,6 +67,8 @@ private slots:
     void phaseSwitch();
     void languageTexts_data();
     void languageTexts();
+    void formProperties_data();
+    void formProperties();
 };
 
 void PatternFormsTest::buildingCallsNoSlot_data()
@@ -268,6 +270,132 @@ void PatternFormsTest::languageTexts()
         shown = qobject_cast<QLabel *>(w)->text();
     QCoreApplication::removeTranslator(&translator);
     QCOMPARE(shown, text);
+}
+
+// The forms' sizes, ranges, alignments and items, as the pages are laid out.
+void PatternFormsTest::formProperties_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("object"); // empty: the page itself
+    QTest::addColumn<QString>("aspect"); // size, fixed, range, align, items, style
+    QTest::addColumn<QString>("want");
+    const struct
+    {
+        const char *page, *object, *aspect, *want;
+    } rows[] = {
+        {"music", "", "size", "1181x541"},
+        {"music", "widget", "fixed", "0x250 16777215x250"},
+        {"music", "widget_5", "fixed", "600x250"},
+        {"music", "widget_7", "fixed", "250x250"},
+        {"music", "groupBox_MusInput", "fixed", "250x0 250x16777215"},
+        {"music", "widget_2", "fixed", "250x0 250x16777215"},
+        {"music", "widget_3", "fixed", "0x20 16777215x20"},
+        {"music", "widget_3", "style", "background-color: rgb(220, 220, 220);"},
+        {"music", "widget_4", "fixed", "60x0 60x16777215"},
+        {"music", "label_gain", "fixed", "55x22"},
+        {"music", "label_gain", "align", "centre"},
+        {"music", "lineEdit_gain1", "fixed", "75x22"},
+        {"music", "lineEdit_q7", "align", "centre"},
+        {"music", "toolButton_HS4", "fixed", "20x20"},
+        {"music", "verticalSlider_f5", "fixed", "50x160"},
+        {"music", "verticalSlider_f5", "range", "0..180"},
+        {"music", "label_MusInput", "align", "centre"},
+        {"music", "comboBox_MusInput", "items", "BGM,DVD,SPD,BLUE,MP3,COX,ARC"},
+        {"music", "comboBox_MusInputGain", "items", "0dB,2dB,3.8dB,5.7dB,7dB,8.2dB"},
+        {"music", "label_Lcut", "fixed", "120x20"},
+        {"music", "label_Lcut", "align", "left"},
+        {"music", "lineEdit_LCut", "fixed", "60x20"},
+        {"music", "lineEdit_LCut", "align", "centre"},
+        {"music", "horizontalSlider_Lcut", "fixed", "180x20"},
+        {"music", "horizontalSlider_Lcut", "range", "20..20000"},
+        {"music", "label_Hcut", "fixed", "100x20"},
+        {"music", "label_Hcut", "align", "left"},
+        {"music", "lineEdit_HCut", "fixed", "80x20"},
+        {"music", "horizontalSlider_Hcut", "range", "20..20000"},
+        {"music", "label_Loudne", "fixed", "60x20"},
+        {"music", "label_Loudne", "align", "top centre"},
+        {"music", "widget_Switch", "fixed", "60x30"},
+        {"music", "widget_EQ_View", "fixed", "0x200 16777215x16777215"},
+        {"music", "widget_EQ_View", "style", "background-color: rgb(34, 34, 34);"},
+        {"music", "toolButton_reset", "fixed", "100x25"},
+        {"music", "toolButton_EqSw", "fixed", "100x25"},
+        {"mic", "", "size", "1200x544"},
+        {"mic", "widget", "fixed", "0x250 16777215x250"},
+        {"mic", "widget_4", "fixed", "600x250"},
+        {"mic", "widget_3", "fixed", "181x250"},
+        {"mic", "widget_2", "fixed", "180x0 180x16777215"},
+        {"mic", "widget_2", "style", "background-color: rgb(220, 220, 220);"},
+        {"mic", "widget_5", "style", "background-color: rgb(220, 220, 220);"},
+        {"mic", "widget_6", "style", ""},
+        {"mic", "label_Q", "fixed", "55x22"},
+        {"mic", "lineEdit_f3", "fixed", "75x22"},
+        {"mic", "toolButton_p7", "fixed", "20x20"},
+        {"mic", "verticalSlider_f7", "fixed", "50x160"},
+        {"mic", "verticalSlider_f7", "range", "0..180"},
+        {"mic", "label_MicMF", "fixed", "120x30"},
+        {"mic", "label_MicMF", "align", "left"},
+        {"mic", "comboBox_MicMF", "fixed", "60x30"},
+        {"mic", "comboBox_MicMF", "items", "OFF,1,2,3"},
+        {"mic", "label_Lcut", "fixed", "120x20"},
+        {"mic", "label_Lcut", "align", "left"},
+        {"mic", "lineEdit_LCut", "fixed", "60x20"},
+        {"mic", "horizontalSlider_Lcut", "range", "20..20000"},
+        {"mic", "label_Hcut", "align", "left"},
+        {"mic", "lineEdit_HCut", "fixed", "80x20"},
+        {"mic", "horizontalSlider_Hcut", "fixed", "180x20"},
+        {"mic", "label_Switch", "fixed", "120x20 16777215x20"},
+        {"mic", "label_Switch", "align", "centre"},
+        {"mic", "widget_Switch", "fixed", "60x30"},
+        {"mic", "widget_EQ_View", "fixed", "0x200 16777215x16777215"},
+        {"mic", "toolButton_EqSw", "fixed", "100x25"},
+    };
+    for (const auto &r : rows)
+        QTest::addRow("%s %s %s", r.page, r.object[0] ? r.object : "page", r.aspect)
+            << r.page << r.object << r.aspect << QString::fromUtf8(r.want);
+}
+
+void PatternFormsTest::formProperties()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, object);
+    QFETCH(QString, aspect);
+    QFETCH(QString, want);
+    std::unique_ptr<ChannelPage> p = buildPage(page);
+    QWidget *w = object.isEmpty() ? p.get() : p->findChild<QWidget *>(object);
+    QVERIFY2(w, qPrintable(object));
+    auto size = [](const QSize &s) { return QString("%1x%2").arg(s.width()).arg(s.height()); };
+    QString got;
+    if (aspect == "size") {
+        got = size(w->size());
+    } else if (aspect == "fixed") {
+        got = w->minimumSize() == w->maximumSize()
+                  ? size(w->minimumSize())
+                  : size(w->minimumSize()) + ' ' + size(w->maximumSize());
+    } else if (aspect == "range") {
+        auto *slider = qobject_cast<QAbstractSlider *>(w);
+        QVERIFY(slider);
+        got = QString("%1..%2").arg(slider->minimum()).arg(slider->maximum());
+    } else if (aspect == "align") {
+        const int a = w->property("alignment").toInt();
+        if (a == int(Qt::AlignCenter))
+            got = "centre";
+        else if (a == int(Qt::AlignLeft | Qt::AlignVCenter))
+            got = "left";
+        else if (a == int(Qt::AlignHCenter | Qt::AlignTop))
+            got = "top centre";
+        else
+            got = QString::number(a, 16);
+    } else if (aspect == "items") {
+        auto *combo = qobject_cast<QComboBox *>(w);
+        QVERIFY(combo);
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        got = items.join(',');
+    } else {
+        got = w->styleSheet();
+    }
+    QCOMPARE(got, want);
 }
 
 QTEST_MAIN(PatternFormsTest)
