@@ -79,6 +79,8 @@ class PatternBandsTest : public QObject
 private slots:
     void bandEdit_data();
     void bandEdit();
+    void typedEqualsStored_data();
+    void typedEqualsStored();
     void sliderAtStoredValue_data();
     void sliderAtStoredValue();
     void chartFollowsTypedValues_data();
@@ -242,6 +244,70 @@ void PatternBandsTest::bandEdit()
                 QCOMPARE(style.contains("62 , 255"), t == type);
             }
         }
+    });
+}
+
+// A typed gain or Q that comes to the stored byte sends nothing and leaves the
+// text as typed; one that does not is stored and reported once.
+void PatternBandsTest::typedEqualsStored_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("edit"); // gain or q
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("want"); // the byte afterwards
+    const struct
+    {
+        const char *name, *edit;
+        int stored;
+        const char *typed;
+        int want;
+    } rows[] = {
+        {"q 1.2 on 12", "q", 12, "1.2", 12},
+        {"q 0.7 on 7", "q", 7, "0.7", 7},
+        {"q 1.3 on 13", "q", 13, "1.3", 13},
+        {"q 2 on 20", "q", 20, "2", 20},
+        {"q 1.25 on 12", "q", 12, "1.25", 12},
+        {"q 19.9 on 199", "q", 199, "19.9", 199},
+        {"q 1.3 on 12", "q", 12, "1.3", 13},
+        {"q 0.7 on 6", "q", 6, "0.7", 7},
+        {"gain 3.1 on 105", "gain", 105, "3.1", 105},
+        {"gain 3.31 on 106", "gain", 106, "3.31", 106},
+        {"gain -0.2 on 89", "gain", 89, "-0.2", 89},
+        {"gain -0.2 on 88", "gain", 88, "-0.2", 89},
+    };
+    for (const char *page : {"music", "mic"}) {
+        for (const auto &r : rows)
+            QTest::addRow("%s: %s", page, r.name)
+                << QString(page) << QString(r.edit) << r.stored << QString(r.typed) << r.want;
+    }
+}
+
+void PatternBandsTest::typedEqualsStored()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, edit);
+    QFETCH(int, stored);
+    QFETCH(QString, typed);
+    QFETCH(int, want);
+    const PageInfo info = pageInfo(page);
+    onPage(page, [&](auto &f, auto &p) {
+        ChannelParam &r = f.rec(info.record);
+        uint8_t &byte = edit == "q" ? r.bandQ[3] : r.bandGain[3];
+        byte = static_cast<uint8_t>(stored);
+        p.updateData();
+        const QString name = (edit == "q" ? "lineEdit_q4" : "lineEdit_gain4");
+        f.typeInto(name, typed);
+        QCOMPARE(int(byte), want);
+        const bool changed = want != stored;
+        QCOMPARE(f.reports(), changed ? QStringList{reportText(info.channel, 4, 3)} : QStringList{});
+        if (!changed)
+            QCOMPARE(f.text(name), typed);
+        // Confirming the same text again (the edit loses focus) sends nothing more.
+        f.clearReports();
+        emit p.numToLineEdit_G(3)->editingFinished();
+        emit p.numToLineEdit_Q(3)->editingFinished();
+        QVERIFY(f.reports().isEmpty());
     });
 }
 
