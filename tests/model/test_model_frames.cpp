@@ -46,7 +46,17 @@ void setSampleValues()
     c[7].leftMute = 127; c[7].rightMute = 0; c[7].mainEffectSend = 80;
     AllData::params.userMode = 4;
     AllData::params.panelLock = 1;
-
+    // A value of its own for every other field a command sends, so that a
+    // command reading the wrong field shows.
+    c[0].musicAux = 0x0E;
+    c[1].volume = 0x31; c[1].powerOnVolume = 0x32; c[1].maxVolume = 0x33;
+    c[1].lowCut = 0x0134; c[1].highCut = 0x1F35; c[1].phase = 0x36;
+    c[2].volume = 0x37; c[2].powerOnVolume = 0x38; c[2].maxVolume = 0x39; c[2].effectAux = 0x3A;
+    c[3].volume = 0x3B; c[3].phase = 0x3C;
+    c[4].volume = 0x3D; c[4].phase = 0x3E;
+    c[6].volume = 0x3F; c[6].phase = 0x40;
+    c[7].volume = 0x41; c[7].mainVolume = 0x42; c[7].rightMute = 0x43;
+    c[7].mainMusicSend = 0x44; c[7].mainMicSend = 0x45; c[7].phase = 0x46;
 }
 
 void setOlderSampleValues()
@@ -81,6 +91,7 @@ void TestModelFrames::workedExamples_data()
     QTest::newRow("unknown code") << 1 << 18 << -1 << hex("BDA5000101FE") << hex("BDA5000201 12EC");
     QTest::newRow("heartbeat") << 250 << 0 << -1 << hex("BDA50001FA05") << hex("BDA50001FA05");
     QTest::newRow("factory reset") << 6 << 6 << -1 << hex("BDA500020606F3") << hex("BDA500020606F3");
+    QTest::newRow("recall preset 1") << 6 << 3 << -1 << hex("BDA50003060301F5") << hex("BDA501160603");
 }
 
 void TestModelFrames::workedExamples()
@@ -90,6 +101,7 @@ void TestModelFrames::workedExamples()
     QFETCH(int, index);
     QFETCH(QByteArray, frame);
     QFETCH(QByteArray, head);
+    AllData::params.userMode = 1;
     const SendPack pack = AllData::buildFrame(type, code, index, -1);
     QCOMPARE(pack.frame.toHex(' '), frame.toHex(' '));
     QCOMPARE(pack.replyHead.toHex(' '), head.toHex(' '));
@@ -157,6 +169,49 @@ void TestModelFrames::channelValues_data()
     QTest::newRow("recall preset") << 6 << 3 << hex("060304");
     QTest::newRow("panel lock") << 6 << 7 << hex("060701");
     QTest::newRow("unknown device code") << 6 << 9 << hex("06");
+
+    QTest::newRow("music aux") << 1 << 7 << hex("01070E");
+    QTest::newRow("mic level") << 2 << 1 << hex("020131");
+    QTest::newRow("mic power-on") << 2 << 2 << hex("020232");
+    QTest::newRow("mic maximum") << 2 << 3 << hex("020333");
+    QTest::newRow("mic low cut") << 2 << 5 << hex("02050134");
+    QTest::newRow("mic high cut") << 2 << 6 << hex("02061F35");
+    QTest::newRow("mic phase") << 2 << 9 << hex("020936");
+    QTest::newRow("mic eq reset") << 2 << 16 << hex("0210");
+    QTest::newRow("mic has no code 8") << 2 << 8 << hex("02");
+    QTest::newRow("effect level") << 3 << 1 << hex("030137");
+    QTest::newRow("effect power-on") << 3 << 2 << hex("030238");
+    QTest::newRow("effect maximum") << 3 << 3 << hex("030339");
+    QTest::newRow("effect aux 9") << 3 << 9 << hex("03093A");
+    QTest::newRow("effect aux 32") << 3 << 32 << hex("03203A");
+    QTest::newRow("effect eq reset") << 3 << 16 << hex("0310");
+    QTest::newRow("effect has no code 10") << 3 << 10 << hex("03");
+    QTest::newRow("centre level") << 4 << 1 << hex("04013B");
+    QTest::newRow("centre phase") << 4 << 9 << hex("04093C");
+    QTest::newRow("centre eq reset") << 4 << 16 << hex("0410");
+    QTest::newRow("centre has no code 2") << 4 << 2 << hex("04");
+    QTest::newRow("subwoofer level") << 5 << 1 << hex("05013D");
+    QTest::newRow("subwoofer low cut") << 5 << 5 << hex("05050023");
+    QTest::newRow("subwoofer phase") << 5 << 9 << hex("05093E");
+    QTest::newRow("subwoofer eq reset") << 5 << 16 << hex("0510");
+    QTest::newRow("subwoofer has no code 7") << 5 << 7 << hex("05");
+    QTest::newRow("surround level") << 7 << 1 << hex("07013F");
+    QTest::newRow("surround music send") << 7 << 5 << hex("070501");
+    QTest::newRow("surround mic send") << 7 << 6 << hex("070602");
+    QTest::newRow("surround phase") << 7 << 9 << hex("070940");
+    QTest::newRow("surround eq reset") << 7 << 16 << hex("0710");
+    QTest::newRow("surround has no code 2") << 7 << 2 << hex("07");
+    QTest::newRow("main level") << 8 << 1 << hex("080142");
+    QTest::newRow("main right mute") << 8 << 3 << hex("080343");
+    QTest::newRow("main music send") << 8 << 5 << hex("080544");
+    QTest::newRow("main mic send") << 8 << 6 << hex("080645");
+    QTest::newRow("main phase") << 8 << 9 << hex("080946");
+    QTest::newRow("main eq reset") << 8 << 16 << hex("0810");
+    QTest::newRow("main has no code 8") << 8 << 8 << hex("08");
+    QTest::newRow("handshake without value") << 6 << 1 << hex("0601FF");
+    QTest::newRow("read everything") << 6 << 2 << hex("0602");
+    QTest::newRow("push of no file") << 6 << 5 << hex("0605");
+    QTest::newRow("factory reset") << 6 << 6 << hex("0606");
 }
 
 void TestModelFrames::channelValues()
