@@ -1,6 +1,7 @@
 #include "AllData.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -21,6 +22,13 @@ int snapOrTruncate(double exact)
     return static_cast<int>(std::trunc(exact));
 }
 
+// Positions and hertz far outside the scale must not overflow on the way.
+int saturated(qint64 value)
+{
+    return int(qBound<qint64>(std::numeric_limits<int>::min(), value,
+                              std::numeric_limits<int>::max()));
+}
+
 } // namespace
 
 float AllData::sliderToDb(int position)
@@ -38,30 +46,38 @@ int AllData::qToByte(float q)
     return snapOrTruncate(10.0 * static_cast<double>(q));
 }
 
-int AllData::hzToSlider(int f)
+int AllData::hzToSlider(int hz)
 {
+    const qint64 f = hz;
+    qint64 position;
     if (f <= 150)
-        return f - 20;
-    if (f <= 500)
-        return (f - 150) / 2 + 130;
-    if (f <= 1400)
-        return (f - 500) / 3 + 305;
-    if (f <= 4000)
-        return (f - 1400) / 4 + 605;
-    return (f - 4000) / 10 + 1255;
+        position = f - 20;
+    else if (f <= 500)
+        position = (f - 150) / 2 + 130;
+    else if (f <= 1400)
+        position = (f - 500) / 3 + 305;
+    else if (f <= 4000)
+        position = (f - 1400) / 4 + 605;
+    else
+        position = (f - 4000) / 10 + 1255;
+    return saturated(position);
 }
 
-int AllData::sliderToHz(int x)
+int AllData::sliderToHz(int position)
 {
+    const qint64 x = position;
+    qint64 hz;
     if (x <= 130)
-        return x + 20;
-    if (x <= 305)
-        return 2 * x - 110;
-    if (x <= 605)
-        return 3 * x - 415;
-    if (x <= 1255)
-        return 4 * x - 1020;
-    return 10 * x - 8550;
+        hz = x + 20;
+    else if (x <= 305)
+        hz = 2 * x - 110;
+    else if (x <= 605)
+        hz = 3 * x - 415;
+    else if (x <= 1255)
+        hz = 4 * x - 1020;
+    else
+        hz = 10 * x - 8550;
+    return saturated(hz);
 }
 
 float AllData::clampQ(float q)

@@ -19,6 +19,12 @@ QString fixed(double value, int decimals)
     return QString::number(value, 'f', decimals);
 }
 
+// Toward zero, in a type wide enough for any int scaled by a few thousand.
+qint64 truncated(float value)
+{
+    return static_cast<qint64>(std::trunc(value));
+}
+
 // Rate and gain tables: anchors at 0, 64 and 127, geometric (rate) or linear
 // (gain) between them.
 struct Tables
@@ -87,7 +93,7 @@ QString AllData::freqText8000(int n)
 QString AllData::balanceText(int n)
 {
     if (n <= 99)
-        return QStringLiteral("L ") + QString::number(100 - n) + QStringLiteral("%");
+        return QStringLiteral("L ") + QString::number(100 - qint64(n)) + QStringLiteral("%");
     if (n == 100)
         return QStringLiteral("L = R ");
     return QStringLiteral("R ") + QString::number(n - 100) + QStringLiteral("%");
@@ -115,7 +121,7 @@ QString AllData::shortTimeText(int n)
 
 QString AllData::tripleOffsetText(int n)
 {
-    return QString::number(3 * n - 135);
+    return QString::number(3 * qint64(n) - 135);
 }
 
 QString AllData::percentText(int n)
@@ -137,7 +143,7 @@ QString AllData::percent200Text(int n)
 
 QString AllData::scale500Text(int n)
 {
-    return QStringLiteral("%1").arg(static_cast<int>(static_cast<float>(n) / 127.0f * 500.0f));
+    return QStringLiteral("%1").arg(truncated(static_cast<float>(n) / 127.0f * 500.0f));
 }
 
 QString AllData::halfMsText(int n)
@@ -147,12 +153,12 @@ QString AllData::halfMsText(int n)
 
 QString AllData::scale2000Text(int n)
 {
-    return QStringLiteral("%1").arg(static_cast<int>(static_cast<float>(n) / 127.0f * 2000.0f));
+    return QStringLiteral("%1").arg(truncated(static_cast<float>(n) / 127.0f * 2000.0f));
 }
 
 QString AllData::minus50Text(int n)
 {
-    return QStringLiteral("%1").arg(n - 50);
+    return QStringLiteral("%1").arg(qint64(n) - 50);
 }
 
 QString AllData::feedbackText(int n)
@@ -182,7 +188,7 @@ QString AllData::tableGainText(int n)
 QString AllData::volumeStepToText(int step)
 {
     if (step <= 34)
-        return QStringLiteral("-") + fixed((60 - step) * 2.0, 1) + QStringLiteral("dB");
+        return QStringLiteral("-") + fixed((60.0 - step) * 2.0, 1) + QStringLiteral("dB");
     if (step <= 134)
         return QStringLiteral("-") + fixed((160 - step) * 0.4, 1) + QStringLiteral("dB");
     if (step <= 159)

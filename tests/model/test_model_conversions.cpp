@@ -183,6 +183,12 @@ void TestModelConversions::frequencySliderRoundTrip()
     for (int x = 0; x <= 2855; ++x)
         QCOMPARE(AllData::hzToSlider(AllData::sliderToHz(x)), x);
     QCOMPARE(AllData::sliderToHz(2855), 20000);
+    // Far outside the scale the result holds at the ends of the int range.
+    QCOMPARE(AllData::sliderToHz(std::numeric_limits<int>::max()), std::numeric_limits<int>::max());
+    QCOMPARE(AllData::sliderToHz(std::numeric_limits<int>::min()), std::numeric_limits<int>::min() + 20);
+    QCOMPARE(AllData::hzToSlider(std::numeric_limits<int>::min()), std::numeric_limits<int>::min());
+    QCOMPARE(AllData::hzToSlider(std::numeric_limits<int>::max()),
+             int((qint64(std::numeric_limits<int>::max()) - 4000) / 10 + 1255));
 }
 
 void TestModelConversions::sanitizeNumber_data()

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
+#include <climits>
+
 class TestModelTextFormat : public QObject
 {
     Q_OBJECT
@@ -12,6 +14,7 @@ class TestModelTextFormat : public QObject
 private slots:
     void formatters_data();
     void formatters();
+    void scalesBeyondTheIntRange();
     void tablesRiseThroughTheirAnchors();
     void volumeStepToText_data();
     void volumeStepToText();
@@ -84,6 +87,13 @@ void TestModelTextFormat::formatters_data()
     row("gain table 64", &AllData::tableGainText, 64, "0.00 dB");
     row("gain table 127", &AllData::tableGainText, 127, "6.00 dB");
     row("gain table over", &AllData::tableGainText, -1, "-12 dB");
+    // The int range ends do not overflow on the way to the text.
+    row("triple offset lowest", &AllData::tripleOffsetText, INT_MIN, "-6442451079");
+    row("triple offset highest", &AllData::tripleOffsetText, INT_MAX, "6442450806");
+    row("minus 50 lowest", &AllData::minus50Text, INT_MIN, "-2147483698");
+    row("balance lowest", &AllData::balanceText, INT_MIN, "L 2147483748%");
+    row("scale 500 negative", &AllData::scale500Text, -127, "-500");
+    row("volume step lowest", &AllData::volumeStepToText, INT_MIN, "-4294967416.0dB");
 }
 
 void TestModelTextFormat::formatters()
@@ -92,6 +102,14 @@ void TestModelTextFormat::formatters()
     QFETCH(int, n);
     QFETCH(QString, text);
     QCOMPARE(format(n), text);
+}
+
+void TestModelTextFormat::scalesBeyondTheIntRange()
+{
+    // n / 127 x 500 and x 2000 of the largest int lie far above the int range.
+    QVERIFY(AllData::scale500Text(INT_MAX).toLongLong() > qint64(INT_MAX));
+    QVERIFY(AllData::scale2000Text(INT_MAX).toLongLong() > qint64(INT_MAX));
+    QVERIFY(AllData::scale2000Text(INT_MIN).toLongLong() < qint64(INT_MIN));
 }
 
 void TestModelTextFormat::tablesRiseThroughTheirAnchors()
