@@ -92,6 +92,8 @@ private slots:
         QTest::newRow("999") << 999 << "999HZ";
         QTest::newRow("1000") << 1000 << "1.0KHZ";
         QTest::newRow("1001") << 1001 << "1.0KHZ";
+        // The thousands are formed in single precision: 1.05f lies below 1.05.
+        QTest::newRow("1050") << 1050 << "1.0KHZ";
         QTest::newRow("8000") << 8000 << "8.0KHZ";
         QTest::newRow("18000") << 18000 << "18.0KHZ";
         QTest::newRow("20000") << 20000 << "20.0KHZ";
