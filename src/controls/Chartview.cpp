@@ -36,6 +36,25 @@ const char *const kFontFamily = "Norasi";
 constexpr float kDragBase = 2.71828f;
 constexpr float kDragOffset = 2.9957323f;
 
+// Truncation of a float that may come from outside (typed text, a curve
+// taken unchecked): saturates instead of overflowing the conversion.
+int truncToInt(float hz)
+{
+    if (std::isnan(hz))
+        return 0;
+    if (hz >= 2147483520.0f)
+        return 2147483647;
+    if (hz <= -2147483648.0f)
+        return -2147483647 - 1;
+    return int(hz);
+}
+
+int16_t reportHz(float hz)
+{
+    const int v = truncToInt(hz);
+    return int16_t(v > 32767 ? 32767 : (v < -32768 ? -32768 : v));
+}
+
 int clampInt(int v, int lo, int hi)
 {
     return v < lo ? lo : (v > hi ? hi : v);
@@ -136,7 +155,7 @@ void Chartview::setSelectedFreq(float hz)
 {
     if (!isBandSelected())
         return;
-    setBandFreq(selIndex, int(hz));
+    setBandFreq(selIndex, truncToInt(hz));
     redrawSelection();
 }
 
@@ -377,11 +396,11 @@ int Chartview::setCutPos(int side, int thousandths)
         else if (thousandths >= 1000)
             hz = 20000;
         else
-            hz = int(xToFreq(plotX + float(thousandths) / 1000.0f * plotWidth));
+            hz = truncToInt(xToFreq(plotX + float(thousandths) / 1000.0f * plotWidth));
         setCutFreq(side, hz);
         redrawSelection();
     }
-    return int(side == 0 ? params.hpfFreq : params.lpfFreq);
+    return truncToInt(side == 0 ? params.hpfFreq : params.lpfFreq);
 }
 
 int Chartview::cutPos(int side) const
@@ -391,7 +410,8 @@ int Chartview::cutPos(int side) const
     if (!(plotWidth > 0.0f))
         return -1;
     const float hz = side == 0 ? params.hpfFreq : params.lpfFreq;
-    return int((freqToX(hz) - plotX) / plotWidth * 1000.0f);
+    const float pos = (freqToX(hz) - plotX) / plotWidth * 1000.0f;
+    return std::isnan(pos) ? -1 : truncToInt(pos);
 }
 
 void Chartview::moveCutToX(int side, int x)
@@ -715,13 +735,13 @@ void Chartview::drawBandHandle(QPainter &painter, int band)
     clearUpperVectorState();
     if (!bandHandlesVisible || band < 0 || band >= kMaxBands)
         return;
-    const float freq = float(int(params.freq[band]));
+    const float freq = float(truncToInt(params.freq[band]));
     const float gain = params.gain[band];
     const float x = plotX + (std::log(freq) - ChartMath::kLn20) * xScale;
     const float y = plotY + (18.0f - gain) * yScale;
     if (!std::isfinite(x) || !std::isfinite(y))
         return;
-    bandHitRects[band] = QRectF(int(x) - 10, int(y) - 10, 20, 20);
+    bandHitRects[band] = QRectF(double(truncToInt(x)) - 10.0, double(truncToInt(y)) - 10.0, 20.0, 20.0);
 
     const bool selected = band == effectiveSelection();
     const int radius = selected ? int(11.0f * pulseScale) : 11;
@@ -782,7 +802,7 @@ void Chartview::drawCutHandle(QPainter &painter, int side)
         painter.setFont(valueFont);
         painter.setPen(valueLabelColor);
         painter.drawText(QRectF(x - 25.0f, y - 20.0f - 8.0f, 50.0f, 16.0f), Qt::AlignCenter,
-                         QString::number(int(freq)) + QStringLiteral("Hz"));
+                         QString::number(truncToInt(freq)) + QStringLiteral("Hz"));
     }
     cutHitRects[side] = QRectF(x - 10.0f, y - 10.0f, 20.0f, 20.0f);
 }
@@ -1061,14 +1081,14 @@ bool Chartview::dragCutTo(int side, int x)
             return false;
         setCutFreq(side, 20000);
     } else {
-        const int hz = int(xToFreq(float(x)));
+        const int hz = truncToInt(xToFreq(float(x)));
         if (altCutRangeEnabled)
             setCutFreqAlt(side, hz);
         else
             setCutFreq(side, hz);
     }
     const float now = side == 0 ? params.hpfFreq : params.lpfFreq;
-    if (now == float(int(old)))
+    if (now == float(truncToInt(old)))
         return false;
     redrawSelection();
     return true;
@@ -1082,7 +1102,7 @@ void Chartview::leftDragBand(int band, int x, int y)
     else if (float(x) >= plotX + plotWidth)
         hz = 20000;
     else
-        hz = int(xToFreq(float(x)));
+        hz = truncToInt(xToFreq(float(x)));
     setBandFreq(band, hz);
     float gain = 18.0f - (float(y) - plotY) / yScale;
     if (gain < -18.0f)
@@ -1114,12 +1134,12 @@ void Chartview::mouseMoveEvent(QMouseEvent *event)
         redrawSelection();
         report.gain = params.gain[sel];
         report.q = params.q[sel];
-        report.freq = int16_t(int(params.freq[sel]));
+        report.freq = reportHz(params.freq[sel]);
         report.index = int16_t(sel);
     } else if (left) {
         if (!dragCutTo(side, x))
             return;
-        report.freq = int16_t(int(side == 0 ? params.hpfFreq : params.lpfFreq));
+        report.freq = reportHz(side == 0 ? params.hpfFreq : params.lpfFreq);
         report.index = int16_t(sel);
     } else if (band) {
         const int dx = x - pressPos.x();
@@ -1134,11 +1154,11 @@ void Chartview::mouseMoveEvent(QMouseEvent *event)
         redrawSelection();
         report.gain = params.gain[sel];
         report.q = params.q[sel];
-        report.freq = int16_t(int(params.freq[sel]));
+        report.freq = reportHz(params.freq[sel]);
         report.index = int16_t(sel);
     } else {
         // Q belongs to bands; a cut handle stays where it is and says so.
-        report.freq = int16_t(int(side == 0 ? params.hpfFreq : params.lpfFreq));
+        report.freq = reportHz(side == 0 ? params.hpfFreq : params.lpfFreq);
         report.index = int16_t(sel);
     }
     emit valueChange(report);

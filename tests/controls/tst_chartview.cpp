@@ -28,6 +28,7 @@ private slots:
     void moveCutNeedsCutSelected();
     void setBandTypeRange();
     void cutPositionsInThousandths();
+    void outlandishCutFrequencies();
 };
 
 void TestChartview::init()
@@ -176,10 +177,11 @@ void TestChartview::setAllParamsClamps()
     ChartProbe chart;
     chart.show();
     ChartProbe::setSelection(2);
-    EqCurveParams p = makeCurve(3);
+    EqCurveParams p = makeCurve(4);
     p.freq[0] = 10.f;
     p.freq[1] = 25000.f;
     p.freq[2] = 1000.5f;
+    p.freq[3] = std::nanf("");
     p.freq[5] = 5.f; // beyond the count: left alone
     p.hpfFreq = 5.f;
     p.lpfFreq = 30000.f;
@@ -187,6 +189,7 @@ void TestChartview::setAllParamsClamps()
     QCOMPARE(chart.params.freq[0], 20.f);
     QCOMPARE(chart.params.freq[1], 20000.f);
     QCOMPARE(chart.params.freq[2], 1000.5f);
+    QCOMPARE(chart.params.freq[3], 20.f);
     QCOMPARE(chart.params.freq[5], 5.f);
     QCOMPARE(chart.params.hpfFreq, 5.f);
     QCOMPARE(chart.params.lpfFreq, 30000.f);
@@ -225,6 +228,10 @@ void TestChartview::selectedOperations()
     chart.setSelectedFreq(1234.9f);
     QCOMPARE(chart.params.freq[3], 1234.f);
     chart.setSelectedFreq(5.f);
+    QCOMPARE(chart.params.freq[3], 20.f);
+    chart.setSelectedFreq(1e12f); // typed digits beyond any int
+    QCOMPARE(chart.params.freq[3], 20000.f);
+    chart.setSelectedFreq(std::nanf(""));
     QCOMPARE(chart.params.freq[3], 20.f);
     chart.setSelectedGain(25.f); // not clamped
     QCOMPARE(chart.params.gain[3], 25.f);
@@ -342,6 +349,33 @@ void TestChartview::cutPositionsInThousandths()
     QVERIFY2(hz > 600 && hz < 650, qPrintable(QString::number(hz))); // sqrt(20 * 20000) = 632
     QCOMPARE(chart.setCutPos(1, 1000), 20000);
     QCOMPARE(chart.setCutPos(0, 0), 20);
+}
+
+void TestChartview::outlandishCutFrequencies()
+{
+    // Cut frequencies are taken unchecked: drawing, labels and positions
+    // must survive values no page should hand over.
+    ChartProbe chart;
+    chart.show();
+    EqCurveParams p = makeCurve(3);
+    p.hpfType = 6;
+    p.lpfType = 6;
+    for (float hz : {1e30f, -5.f, 0.f, std::nanf("")}) {
+        p.hpfFreq = hz;
+        p.lpfFreq = hz;
+        chart.setAllParams(p);
+        chart.selectBand(100);
+        chart.redrawSelection();
+        chart.selectBand(200);
+        chart.redrawAll();
+        chart.cutPos(0);
+        chart.selectBand(-1);
+    }
+    chart.selectBand(1);
+    chart.setSelectedGain(1e30f); // not clamped by the chart
+    chart.setSelectedQ(-1e30f);
+    chart.redrawAll();
+    QVERIFY(!chart.view().isNull());
 }
 
 QTEST_MAIN(TestChartview)
