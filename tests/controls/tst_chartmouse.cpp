@@ -428,6 +428,7 @@ void TestChartMouse::pulseStopsWhenSelectionClearedElsewhere()
     // is over, so only its pulse can notice.
     a.selectBand(-1);
     QTRY_VERIFY_WITH_TIMEOUT(!b.pulseTimer->isActive(), 5000);
+    QTest::qWait(100); // the repaint of that last redraw
     const QImage settled = b.view();
     int paints = 0;
     struct Counter : QObject
