@@ -147,6 +147,21 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(link->answers, QList<QByteArray>{bytesOf("06 01 F8")}, 10000);
     }
 
+    // Opening another port while one is open: one status, for the new one,
+    // and the frames go there.
+    void secondPortReplacesTheFirst()
+    {
+        DeviceEmulator second;
+        QVERIFY(second.open());
+        link->statuses.clear();
+        QVERIFY(link->openPort(second.slavePath()));
+        QCOMPARE(link->statuses, QStringList{"INIT_DONE"});
+        link->send(kHandshake, kHandshakeHead);
+        QTRY_COMPARE_WITH_TIMEOUT(link->answers, QList<QByteArray>{bytesOf("06 01 F8")}, 10000);
+        QCOMPARE(second.receivedCount(), 1);
+        QCOMPARE(emulator->receivedCount(), 0);
+    }
+
     void portThatDoesNotOpen()
     {
         const QString missing = QDir::tempPath() + QStringLiteral("/no-such-serial-port-%1")
