@@ -5,7 +5,7 @@
 
 namespace {
 
-const ChannelPageSpec kSpec = {
+const ChannelPageTraits kTraits = {
     "CenterWindows", "Show/centerwindows",
     {298, 253, 283, 268, 323}, // getter lines: slider, gain, freq, Q, button
     4, 3, 5,                   // channel, record, band columns
@@ -22,7 +22,7 @@ constexpr int kEffectRecord = 2;
 } // namespace
 
 CenterWindows::CenterWindows(QWidget *parent)
-    : OutputPage(kSpec, parent), ui(new Ui_CenterWindows)
+    : OutputPage(kTraits, parent), ui(new Ui_CenterWindows)
 {
     ui->setupUi(this);
     initUi();

@@ -61,8 +61,8 @@ int parsedInt(const QString &text)
 
 } // namespace
 
-ChannelPage::ChannelPage(const ChannelPageSpec &spec, QWidget *parent)
-    : QWidget(parent), m_spec(spec)
+ChannelPage::ChannelPage(const ChannelPageTraits &traits, QWidget *parent)
+    : QWidget(parent), m_traits(traits)
 {
     qRegisterMetaType<MessageCtl>("MessageCtl");
 }
@@ -71,7 +71,7 @@ ChannelPage::~ChannelPage() = default;
 
 ChannelParam &ChannelPage::record() const
 {
-    return AllData::params.channels[m_spec.record];
+    return AllData::params.channels[m_traits.record];
 }
 
 ChannelParam &ChannelPage::bandRecord(int) const
@@ -92,7 +92,7 @@ int ChannelPage::bandOfChartIndex(int index) const
 void ChannelPage::initUi()
 {
     m_chart = formWidget<Chartview>(this, QStringLiteral("widget_EQ_View"));
-    for (int i = 0; i < m_spec.bandColumns; ++i) {
+    for (int i = 0; i < m_traits.bandColumns; ++i) {
         const QString n = QString::number(i + 1);
         m_gainSliders << formWidget<DSlider>(this, QStringLiteral("verticalSlider_f") + n);
         m_gainEdits << formWidget<QLineEdit>(this, QStringLiteral("lineEdit_gain") + n);
@@ -102,7 +102,7 @@ void ChannelPage::initUi()
             m_typeButtons << formWidget<QToolButton>(this, QLatin1String(type) + n);
     }
 
-    if (m_spec.createsValidators) {
+    if (m_traits.createsValidators) {
         // Kept for the forms' history; typed values are sanitised instead.
         auto *real = new QDoubleValidator(-99999, 99999, 1, this);
         real->setNotation(QDoubleValidator::StandardNotation);
@@ -126,7 +126,7 @@ void ChannelPage::initSliderScale()
 
 void ChannelPage::initConnect()
 {
-    for (int i = 0; i < m_spec.bandColumns; ++i) {
+    for (int i = 0; i < m_traits.bandColumns; ++i) {
         connect(m_gainEdits[i], &QLineEdit::editingFinished, m_gainEdits[i],
                 [this, i] { onLineFinished_G(i); });
         connect(m_freqEdits[i], &QLineEdit::editingFinished, m_freqEdits[i],
@@ -170,15 +170,15 @@ QString ChannelPage::labelText(const char *source)
 
 void ChannelPage::logGetterError(const char *getter, int line, int index) const
 {
-    const QByteArray text = QByteArray(m_spec.className) + "::" + getter + " Error:";
-    qDebug() << "[" << m_spec.sourcePath << "]" << "[" << line << "]" << text.constData() << index;
+    const QByteArray text = QByteArray(m_traits.className) + "::" + getter + " Error:";
+    qDebug() << "[" << m_traits.sourcePath << "]" << "[" << line << "]" << text.constData() << index;
 }
 
 DSlider *ChannelPage::numToSlider_G(int band) const
 {
     if (isBand(band))
         return m_gainSliders[band];
-    logGetterError("numToSlider_G", m_spec.lines.slider_G, band);
+    logGetterError("numToSlider_G", m_traits.lines.slider_G, band);
     return m_gainSliders.value(0);
 }
 
@@ -186,7 +186,7 @@ QLineEdit *ChannelPage::numToLineEdit_G(int band) const
 {
     if (isBand(band))
         return m_gainEdits[band];
-    logGetterError("numToLineEdit_G", m_spec.lines.lineEdit_G, band);
+    logGetterError("numToLineEdit_G", m_traits.lines.lineEdit_G, band);
     return m_gainEdits.value(0);
 }
 
@@ -194,7 +194,7 @@ QLineEdit *ChannelPage::numToLineEdit_F(int band) const
 {
     if (isBand(band))
         return m_freqEdits[band];
-    logGetterError("numToLineEdit_F", m_spec.lines.lineEdit_F, band);
+    logGetterError("numToLineEdit_F", m_traits.lines.lineEdit_F, band);
     return m_freqEdits.value(0);
 }
 
@@ -202,7 +202,7 @@ QLineEdit *ChannelPage::numToLineEdit_Q(int band) const
 {
     if (isBand(band))
         return m_qEdits[band];
-    logGetterError("numToLineEdit_Q", m_spec.lines.lineEdit_Q, band);
+    logGetterError("numToLineEdit_Q", m_traits.lines.lineEdit_Q, band);
     return m_qEdits.value(0);
 }
 
@@ -210,7 +210,7 @@ QToolButton *ChannelPage::numToToolBtn_S(int button) const
 {
     if (button >= 0 && button < m_typeButtons.size())
         return m_typeButtons[button];
-    logGetterError("numToToolBtn_S", m_spec.lines.toolBtn_S, button);
+    logGetterError("numToToolBtn_S", m_traits.lines.toolBtn_S, button);
     return m_typeButtons.value(0);
 }
 
@@ -268,7 +268,7 @@ void ChannelPage::applySliderGain(int band)
     const int slot = bandSlot(band);
     const int v = numToSlider_G(band)->value();
     selectedBand = band;
-    if (m_spec.rules.sliderSkipsStoredValue && v == rec.bandGain[slot])
+    if (m_traits.rules.sliderSkipsStoredValue && v == rec.bandGain[slot])
         return;
     acceptInput = 0;
     rec.bandGain[slot] = static_cast<uint8_t>(v);
@@ -277,7 +277,7 @@ void ChannelPage::applySliderGain(int band)
     prepareChart(band);
     m_chart->selectBand(chartBand(band));
     m_chart->setSelectedGain(AllData::sliderToDb(v));
-    sendDataChange(m_spec.channel, 4, band);
+    sendDataChange(m_traits.channel, 4, band);
 }
 
 void ChannelPage::onSliderMoved_G(int band)
@@ -303,7 +303,7 @@ void ChannelPage::onLineFinished_F(int band)
     prepareChart(band);
     m_chart->selectBand(chartBand(band));
     m_chart->setSelectedFreq(hz);
-    sendDataChange(m_spec.channel, 4, band);
+    sendDataChange(m_traits.channel, 4, band);
 }
 
 void ChannelPage::onLineFinished_G(int band)
@@ -325,7 +325,7 @@ void ChannelPage::onLineFinished_G(int band)
     prepareChart(band);
     m_chart->selectBand(chartBand(band));
     m_chart->setSelectedGain(g);
-    sendDataChange(m_spec.channel, 4, band);
+    sendDataChange(m_traits.channel, 4, band);
 }
 
 void ChannelPage::onLineFinished_Q(int band)
@@ -345,7 +345,7 @@ void ChannelPage::onLineFinished_Q(int band)
     prepareChart(band);
     m_chart->selectBand(chartBand(band));
     m_chart->setSelectedQ(q);
-    sendDataChange(m_spec.channel, 4, band);
+    sendDataChange(m_traits.channel, 4, band);
 }
 
 void ChannelPage::onToolBtnClicked_S(int button)
@@ -366,7 +366,7 @@ void ChannelPage::onToolBtnClicked_S(int button)
     markTypeButton(button);
     prepareChart(band);
     m_chart->setBandType(chartBand(band), type);
-    sendDataChange(m_spec.channel, 4, band);
+    sendDataChange(m_traits.channel, 4, band);
 }
 
 void ChannelPage::EQ_ValueChange(GEQ_Param param)
@@ -388,7 +388,7 @@ void ChannelPage::EQ_ValueChange(GEQ_Param param)
     setFreqText(band, param.freq);
     setQText(band, param.q);
     acceptInput = 1;
-    sendDataChange(m_spec.channel, 4, band);
+    sendDataChange(m_traits.channel, 4, band);
 }
 
 void ChannelPage::cutHandleDragged(const GEQ_Param &)
@@ -402,20 +402,20 @@ void ChannelPage::on_toolButton_EqSw_clicked()
     setEqSwitchStyle(rec.eqSwitch);
     m_chart->setEqEnabled(rec.eqSwitch == 0);
     // Every equaliser command carries the bypass byte; band 0's does too.
-    sendDataChange(m_spec.channel, 4, 0);
+    sendDataChange(m_traits.channel, 4, 0);
 }
 
 void ChannelPage::on_toolButton_reset_clicked()
 {
     // The device answers with the channel's equaliser, which the shell stores.
-    sendDataChange(m_spec.channel, 16, -1);
+    sendDataChange(m_traits.channel, 16, -1);
 }
 
 // ---- refresh ----
 
 int ChannelPage::shownBands(const ChannelParam &rec) const
 {
-    return qBound(0, static_cast<int>(rec.bandCount), m_spec.bandColumns);
+    return qBound(0, static_cast<int>(rec.bandCount), m_traits.bandColumns);
 }
 
 void ChannelPage::fillBandCurve(EqCurveParams &curve, const ChannelParam &rec) const
@@ -463,7 +463,7 @@ void ChannelPage::updateData()
     m_chart->setEqEnabled(rec.eqSwitch == 0);
     m_chart->setAllParams(eqParams);
     m_chart->selectBand(-1);
-    if (m_spec.rules.refreshForgetsBand)
+    if (m_traits.rules.refreshForgetsBand)
         selectedBand = -1;
 
     const int shown = shownBands(rec);
@@ -482,8 +482,8 @@ void ChannelPage::updateData()
 
 // ---- pages with a phase switch ----
 
-PhasedChannelPage::PhasedChannelPage(const ChannelPageSpec &spec, QWidget *parent)
-    : ChannelPage(spec, parent)
+PhasedChannelPage::PhasedChannelPage(const ChannelPageTraits &traits, QWidget *parent)
+    : ChannelPage(traits, parent)
 {
 }
 
@@ -491,8 +491,8 @@ void PhasedChannelPage::initUi()
 {
     ChannelPage::initUi();
     m_phaseSwitch = formWidget<SwitchButton>(this, QStringLiteral("widget_Switch"));
-    m_phaseSwitch->setText(QString::fromUtf8(pageSpec().phaseOff),
-                           QString::fromUtf8(pageSpec().phaseOn));
+    m_phaseSwitch->setText(QString::fromUtf8(pageTraits().phaseOff),
+                           QString::fromUtf8(pageTraits().phaseOn));
 }
 
 void PhasedChannelPage::initConnect()
@@ -505,7 +505,7 @@ void PhasedChannelPage::initConnect()
 
 void PhasedChannelPage::onSelectChang(int index)
 {
-    if (pageSpec().rules.selectSkipsSameBand && index == selectedBand)
+    if (pageTraits().rules.selectSkipsSameBand && index == selectedBand)
         return;
     selectedBand = index;
     chart()->selectBand(index);
@@ -516,7 +516,7 @@ void PhasedChannelPage::CheckedChanged_slot(bool checked)
     if (!acceptInput)
         return;
     record().phase = checked ? 1 : 0;
-    sendDataChange(pageSpec().channel, 9, -1);
+    sendDataChange(pageTraits().channel, 9, -1);
 }
 
 void PhasedChannelPage::refreshPhase()

@@ -6,9 +6,9 @@
 // ------------------
 // A page derives from ChannelPage (the effect page) or from PhasedChannelPage
 // (every other page: it adds the phase switch and the chart-selection slot),
-// hands the constructor a ChannelPageSpec (copied) and keeps its own `ui`:
+// hands the constructor a ChannelPageTraits (copied) and keeps its own `ui`:
 //
-//     static const ChannelPageSpec kSpec = {
+//     static const ChannelPageTraits kTraits = {
 //         "MicroPhoneWindows", "Show/microphonewindows",
 //         {341, 290, 324, 307, 372},        // getter lines: slider, gain, freq, Q, button
 //         2, 1, 7,                          // channel, record, band columns
@@ -17,7 +17,7 @@
 //         "0", "180"};                      // phase switch texts (off, on)
 //
 //     MicroPhoneWindows::MicroPhoneWindows(QWidget *parent)
-//         : PhasedChannelPage(kSpec, parent), ui(new Ui_MicroPhoneWindows)
+//         : PhasedChannelPage(kTraits, parent), ui(new Ui_MicroPhoneWindows)
 //     {
 //         ui->setupUi(this);   // the form's by-name slots join here
 //         initUi();            // finds the band widgets by their object names
@@ -88,7 +88,7 @@ struct ChannelPageGetterLines
     int toolBtn_S;
 };
 
-struct ChannelPageSpec
+struct ChannelPageTraits
 {
     const char *className;  // starts the getters' error texts
     const char *sourcePath; // printed by the getters
@@ -108,13 +108,13 @@ class ChannelPage : public QWidget
     friend class CutPair;
 
 public:
-    ChannelPage(const ChannelPageSpec &spec, QWidget *parent);
+    ChannelPage(const ChannelPageTraits &traits, QWidget *parent);
     ~ChannelPage() override;
 
     // Rewrites every widget and the chart from the record; reports nothing.
     virtual void updateData();
 
-    const ChannelPageSpec &pageSpec() const { return m_spec; }
+    const ChannelPageTraits &pageTraits() const { return m_traits; }
 
 signals:
     void sigDataChange(MessageCtl msg);
@@ -157,7 +157,7 @@ protected:
 
     Chartview *chart() const { return m_chart; }
     ChannelParam &record() const;
-    int bandColumns() const { return m_spec.bandColumns; }
+    int bandColumns() const { return m_traits.bandColumns; }
 
     // Refresh pieces, for pages that write their own refresh.
     void showBand(int band);
@@ -188,10 +188,10 @@ protected:
     quint8 acceptInput = 1;
 
 private:
-    bool isBand(int band) const { return band >= 0 && band < m_spec.bandColumns; }
+    bool isBand(int band) const { return band >= 0 && band < m_traits.bandColumns; }
     void logGetterError(const char *getter, int line, int index) const;
 
-    const ChannelPageSpec m_spec;
+    const ChannelPageTraits m_traits;
     Chartview *m_chart = nullptr;
     QVector<DSlider *> m_gainSliders;
     QVector<QLineEdit *> m_gainEdits;
@@ -206,7 +206,7 @@ class PhasedChannelPage : public ChannelPage
     Q_OBJECT
 
 public:
-    PhasedChannelPage(const ChannelPageSpec &spec, QWidget *parent);
+    PhasedChannelPage(const ChannelPageTraits &traits, QWidget *parent);
 
 public slots:
     void onSelectChang(int index);

@@ -14,16 +14,16 @@ constexpr int kLowCode = 5;
 constexpr int kHighCode = 6;
 } // namespace
 
-CutPair::CutPair(ChannelPage *page, const CutPairSpec &spec, QSlider *lowSlider, QLineEdit *lowEdit,
+CutPair::CutPair(ChannelPage *page, const CutPairTraits &traits, QSlider *lowSlider, QLineEdit *lowEdit,
                  QSlider *highSlider, QLineEdit *highEdit, int32_t *lowCut, int32_t *highCut)
-    : m_page(page), m_spec(spec), m_lowSlider(lowSlider), m_lowEdit(lowEdit),
+    : m_page(page), m_traits(traits), m_lowSlider(lowSlider), m_lowEdit(lowEdit),
       m_highSlider(highSlider), m_highEdit(highEdit), m_low(lowCut), m_high(highCut)
 {
 }
 
 int CutPair::cutType(int hz) const
 {
-    return (hz == 20 || (m_spec.noneAtTop && hz == 20000)) ? 0 : 6;
+    return (hz == 20 || (m_traits.noneAtTop && hz == 20000)) ? 0 : 6;
 }
 
 int CutPair::typedHz(const QLineEdit *edit) const
@@ -32,12 +32,12 @@ int CutPair::typedHz(const QLineEdit *edit) const
     int hz = AllData::sanitizeNumber(edit->text()).toInt(&ok, 10);
     if (!ok)
         hz = 0;
-    return qBound(m_spec.minHz, hz, m_spec.maxHz);
+    return qBound(m_traits.minHz, hz, m_traits.maxHz);
 }
 
 void CutPair::report(int code)
 {
-    m_page->sendDataChange(m_page->pageSpec().channel, static_cast<char>(code), -1);
+    m_page->sendDataChange(m_page->pageTraits().channel, static_cast<char>(code), -1);
 }
 
 // The chart moves a cut only while that handle is selected.
@@ -52,7 +52,7 @@ void CutPair::showLowOnChart(int hz)
 void CutPair::showHighOnChart(int hz)
 {
     Chartview *chart = m_page->chart();
-    if (m_spec.highTypeFollows)
+    if (m_traits.highTypeFollows)
         chart->setHighCutType(cutType(hz));
     chart->selectBand(kHighHandle);
     chart->moveCut(1, hz);
@@ -146,7 +146,7 @@ bool CutPair::handleDragged(const GEQ_Param &param)
         return true;
     }
     if (param.index == kHighHandle) {
-        if (m_spec.highTypeFollows)
+        if (m_traits.highTypeFollows)
             chart->setHighCutType(cutType(hz));
         if (hz > *m_low) {
             *m_high = hz;
@@ -171,9 +171,9 @@ void CutPair::setUpChart()
     chart->setCutsSelectable(true);
     chart->setHighCutVisible(true);
     chart->setLowCutVisible(true);
-    chart->setLowCutRange(m_spec.minHz, m_spec.maxHz);
-    if (m_spec.limitsHighHandle)
-        chart->setHighCutRange(m_spec.minHz, m_spec.maxHz);
+    chart->setLowCutRange(m_traits.minHz, m_traits.maxHz);
+    if (m_traits.limitsHighHandle)
+        chart->setHighCutRange(m_traits.minHz, m_traits.maxHz);
 }
 
 void CutPair::fillCurve(EqCurveParams &curve) const
@@ -181,7 +181,7 @@ void CutPair::fillCurve(EqCurveParams &curve) const
     curve.hpfFreq = static_cast<float>(*m_low);
     curve.lpfFreq = static_cast<float>(*m_high);
     curve.hpfType = cutType(*m_low);
-    curve.lpfType = m_spec.highTypeFollows ? cutType(*m_high) : 6;
+    curve.lpfType = m_traits.highTypeFollows ? cutType(*m_high) : 6;
 }
 
 void CutPair::refresh()

@@ -5,7 +5,7 @@
 //
 // Used by the music, microphone and subwoofer pages:
 //
-//     static const CutPairSpec kCuts = {20, 400, false, false, true}; // subwoofer
+//     static const CutPairTraits kCuts = {20, 400, false, false, true}; // subwoofer
 //     cuts = new CutPair(this, kCuts, ui->horizontalSlider_Lcut, ui->lineEdit_Lcut,
 //                        ui->horizontalSlider_Hcut, ui->lineEdit_Hcut,
 //                        &record().lowCut, &record().highCut);   // after initUi()
@@ -32,7 +32,7 @@ class ChannelPage;
 class QLineEdit;
 class QSlider;
 
-struct CutPairSpec
+struct CutPairTraits
 {
     int minHz;           // typed values are held to minHz..maxHz; the chart's handle limits
     int maxHz;
@@ -44,7 +44,7 @@ struct CutPairSpec
 class CutPair
 {
 public:
-    CutPair(ChannelPage *page, const CutPairSpec &spec, QSlider *lowSlider, QLineEdit *lowEdit,
+    CutPair(ChannelPage *page, const CutPairTraits &traits, QSlider *lowSlider, QLineEdit *lowEdit,
             QSlider *highSlider, QLineEdit *highEdit, int32_t *lowCut, int32_t *highCut);
 
     void lowTyped();
@@ -74,7 +74,7 @@ private:
     void report(int code);
 
     ChannelPage *m_page;
-    CutPairSpec m_spec;
+    CutPairTraits m_traits;
     QSlider *m_lowSlider;
     QLineEdit *m_lowEdit;
     QSlider *m_highSlider;

@@ -41,7 +41,7 @@ void EffectWindows::setParamSlider(int row)
 void EffectWindows::reportParamRow(int row)
 {
     // The command carries the whole block, so the message names the block.
-    sendDataChange(pageSpec().channel, effectRowCode(row), -1);
+    sendDataChange(pageTraits().channel, effectRowCode(row), -1);
 }
 
 void EffectWindows::all_Slider_Param_slot(int row)

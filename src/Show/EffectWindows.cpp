@@ -16,7 +16,7 @@
 
 namespace {
 
-const ChannelPageSpec kSpec = {
+const ChannelPageTraits kTraits = {
     "EffectWindows", "Show/effectwindows",
     {373, 325, 357, 341, 401}, // getter lines: slider, gain, freq, Q, button
     3, 2, 6,                   // channel, record (echo; the reverb bands live in 5), band columns
@@ -82,7 +82,7 @@ bool isRow(int row)
 } // namespace
 
 EffectWindows::EffectWindows(QWidget *parent)
-    : ChannelPage(kSpec, parent), ui(new Ui_EffectWindows)
+    : ChannelPage(kTraits, parent), ui(new Ui_EffectWindows)
 {
     ui->setupUi(this);
     initUi();
@@ -365,7 +365,7 @@ void EffectWindows::all_Slider_Cut_slot(int cut)
     if (c.group != eqGroup)
         showGroup(c.group, c.handle());
     showCutOnChart(cut, hz);
-    sendDataChange(kSpec.channel, c.code, -1);
+    sendDataChange(kTraits.channel, c.code, -1);
     acceptInput = 1;
 }
 
@@ -385,7 +385,7 @@ void EffectWindows::onCutEditValue(int cut)
     // The other group's handles are rebuilt from the record when it is shown.
     if (c.group == eqGroup)
         showCutOnChart(cut, hz);
-    sendDataChange(kSpec.channel, c.code, -1);
+    sendDataChange(kTraits.channel, c.code, -1);
     acceptInput = 1;
 }
 
@@ -417,7 +417,7 @@ void EffectWindows::cutHandleDragged(const GEQ_Param &param)
     acceptInput = 0;
     storeCut(cut, hz);
     acceptInput = 1;
-    sendDataChange(kSpec.channel, c.code, -1);
+    sendDataChange(kTraits.channel, c.code, -1);
 }
 
 // ---- texts ----

@@ -6,7 +6,7 @@
 
 namespace {
 
-const ChannelPageSpec kSpec = {
+const ChannelPageTraits kTraits = {
     "MainOutWindows", "Show/mainoutwindows",
     {312, 267, 297, 282, 337}, // getter lines: slider, gain, freq, Q, button
     8, 7, 5,                   // channel, record, band columns
@@ -20,7 +20,7 @@ constexpr qint8 kRightMuteCode = 3;
 } // namespace
 
 MainOutWindows::MainOutWindows(QWidget *parent)
-    : OutputPage(kSpec, parent), ui(new Ui_MainOutWindows)
+    : OutputPage(kTraits, parent), ui(new Ui_MainOutWindows)
 {
     ui->setupUi(this);
     initUi();
@@ -68,7 +68,7 @@ void MainOutWindows::takeMute(quint8 &field, qint8 code, bool on)
     if (!acceptInput)
         return;
     field = on ? kMuted : 0;
-    sendDataChange(kSpec.channel, code, -1);
+    sendDataChange(kTraits.channel, code, -1);
 }
 
 void MainOutWindows::CheckedLeftMute_slot(bool on) { takeMute(record().leftMute, kLeftMuteCode, on); }

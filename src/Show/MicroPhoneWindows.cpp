@@ -6,7 +6,7 @@
 
 namespace {
 
-const ChannelPageSpec kMicPage = {
+const ChannelPageTraits kMicPage = {
     "MicroPhoneWindows", "Show/microphonewindows",
     {341, 290, 324, 307, 372},
     2, 1, 7,
@@ -14,7 +14,7 @@ const ChannelPageSpec kMicPage = {
     true,
     "0", "180"};
 
-const CutPairSpec kMicCuts = {20, 20000, true, true, false};
+const CutPairTraits kMicCuts = {20, 20000, true, true, false};
 
 constexpr int kFeedbackModeCode = 7;
 
@@ -57,7 +57,7 @@ void MicroPhoneWindows::on_comboBox_MicMF_currentIndexChanged(int index)
     if (!acceptInput || index < 0 || rec.fbeMode == index)
         return;
     rec.fbeMode = static_cast<uint8_t>(index);
-    sendDataChange(pageSpec().channel, kFeedbackModeCode, -1);
+    sendDataChange(pageTraits().channel, kFeedbackModeCode, -1);
 }
 
 void MicroPhoneWindows::on_horizontalSlider_Lcut_valueChanged(int value)

@@ -9,7 +9,7 @@
 
 namespace {
 
-const ChannelPageSpec kMusicPage = {
+const ChannelPageTraits kMusicPage = {
     "MusicWindows", "Show/musicwindows",
     {243, 192, 226, 209, 274},
     1, 0, 7,
@@ -18,7 +18,7 @@ const ChannelPageSpec kMusicPage = {
     "0", "180"};
 
 // 20..20000 Hz; a cut at either end is drawn as none, on both sides.
-const CutPairSpec kMusicCuts = {20, 20000, true, true, false};
+const CutPairTraits kMusicCuts = {20, 20000, true, true, false};
 
 constexpr int kInputCode = 17;
 constexpr int kInputGainCode = 8;
@@ -66,7 +66,7 @@ void MusicWindows::on_comboBox_MusInput_currentIndexChanged(int index)
     if (!acceptInput || index < 0 || rec.inputSelect == index + 1)
         return;
     rec.inputSelect = static_cast<uint8_t>(index + 1);
-    sendDataChange(pageSpec().channel, kInputCode, -1);
+    sendDataChange(pageTraits().channel, kInputCode, -1);
 }
 
 void MusicWindows::on_comboBox_MusInputGain_currentIndexChanged(int index)
@@ -75,7 +75,7 @@ void MusicWindows::on_comboBox_MusInputGain_currentIndexChanged(int index)
     if (!acceptInput || index < 0 || rec.inputGain == index)
         return;
     rec.inputGain = static_cast<uint8_t>(index);
-    sendDataChange(pageSpec().channel, kInputGainCode, -1);
+    sendDataChange(pageTraits().channel, kInputGainCode, -1);
 }
 
 void MusicWindows::on_horizontalSlider_Lcut_valueChanged(int value)

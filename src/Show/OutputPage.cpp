@@ -1,7 +1,7 @@
 #include "OutputPage.h"
 
-OutputPage::OutputPage(const ChannelPageSpec &spec, QWidget *parent)
-    : PhasedChannelPage(spec, parent)
+OutputPage::OutputPage(const ChannelPageTraits &traits, QWidget *parent)
+    : PhasedChannelPage(traits, parent)
 {
 }
 
@@ -33,7 +33,7 @@ void OutputPage::levelTyped(int row)
 void OutputPage::finishLevelEdit(int row, bool changed)
 {
     if (changed)
-        sendDataChange(pageSpec().channel, m_levels.at(row).code(), -1);
+        sendDataChange(pageTraits().channel, m_levels.at(row).code(), -1);
 }
 
 void OutputPage::refreshLevels()

@@ -22,7 +22,7 @@ class OutputPage : public PhasedChannelPage
     Q_OBJECT
 
 public:
-    OutputPage(const ChannelPageSpec &spec, QWidget *parent);
+    OutputPage(const ChannelPageTraits &traits, QWidget *parent);
 
 protected:
     // The field lives in the static parameter block, so the pointer stays valid.

@@ -8,7 +8,7 @@
 
 namespace {
 
-const ChannelPageSpec kSpec = {
+const ChannelPageTraits kTraits = {
     "SubwooferWindows", "Show/subwooferwindows",
     {427, 388, 414, 401, 446}, // getter lines: slider, gain, freq, Q, button
     5, 4, 3,                   // channel, record, band columns
@@ -17,7 +17,7 @@ const ChannelPageSpec kSpec = {
     "0°", "180°"};
 
 // Low-pass type always 6; both handles held to the subwoofer's range.
-const CutPairSpec kCuts = {20, 400, false, false, true};
+const CutPairTraits kCuts = {20, 400, false, false, true};
 
 constexpr qint8 kDelayCode = 8;
 constexpr int kMaxDelay = 100; // tenths of a millisecond
@@ -36,7 +36,7 @@ int readDelay(const QString &text)
 } // namespace
 
 SubwooferWindows::SubwooferWindows(QWidget *parent)
-    : OutputPage(kSpec, parent), ui(new Ui_SubwooferWindows)
+    : OutputPage(kTraits, parent), ui(new Ui_SubwooferWindows)
 {
     ui->setupUi(this);
     initUi();
@@ -90,7 +90,7 @@ void SubwooferWindows::on_horizontalSlider_Delay_valueChanged(int value)
     record().delay = static_cast<quint16>(value);
     setDelayText(value);
     acceptInput = 1;
-    sendDataChange(kSpec.channel, kDelayCode, -1);
+    sendDataChange(kTraits.channel, kDelayCode, -1);
 }
 
 void SubwooferWindows::on_lineEdit_Delay_editingFinished()
@@ -104,7 +104,7 @@ void SubwooferWindows::on_lineEdit_Delay_editingFinished()
     setDelayText(tenths);
     acceptInput = 1;
     // Reported also when unchanged: finishing the edit resends the delay.
-    sendDataChange(kSpec.channel, kDelayCode, -1);
+    sendDataChange(kTraits.channel, kDelayCode, -1);
 }
 
 void SubwooferWindows::setDelayText(int tenths)

@@ -5,7 +5,7 @@
 
 namespace {
 
-const ChannelPageSpec kSpec = {
+const ChannelPageTraits kTraits = {
     "SurroundWindows", "Show/surroundwindows",
     {302, 257, 287, 272, 327}, // getter lines: slider, gain, freq, Q, button
     7, 6, 5,                   // channel, record, band columns
@@ -16,7 +16,7 @@ const ChannelPageSpec kSpec = {
 } // namespace
 
 SurroundWindows::SurroundWindows(QWidget *parent)
-    : OutputPage(kSpec, parent), ui(new Ui_SurroundWindows)
+    : OutputPage(kTraits, parent), ui(new Ui_SurroundWindows)
 {
     ui->setupUi(this);
     initUi();
