@@ -67,7 +67,15 @@ ChannelPage::ChannelPage(const ChannelPageTraits &traits, QWidget *parent)
     qRegisterMetaType<MessageCtl>("MessageCtl");
 }
 
-ChannelPage::~ChannelPage() = default;
+ChannelPage::~ChannelPage()
+{
+    // A line edit that still holds the focus reports its edit when QWidget's
+    // destructor takes the focus away, by then into a half-destroyed page; let
+    // it lose the focus now, with input off, while the page is still whole.
+    acceptInput = 0;
+    if (QWidget *focused = focusWidget())
+        focused->clearFocus();
+}
 
 ChannelParam &ChannelPage::record() const
 {
