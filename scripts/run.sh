@@ -5,7 +5,7 @@ set -euo pipefail
 build=${1:-build}
 for candidate in tools/demo/mirelix-demo tools/emulator/mirelix-emulator; do
     if [ -x "$build/$candidate" ]; then
-        echo "Starting $candidate"
+        echo "Starting $candidate (Ctrl+C stops it)" >&2
         exec "$build/$candidate"
     fi
 done
