@@ -273,31 +273,28 @@ void Chartview::setBandFreq(int index, int hz)
 
 void Chartview::setCutFreq(int side, int hz)
 {
-    if (side == 0) {
-        if (float(hz) > params.lpfFreq && params.lpfFreq <= float(hpfMax))
-            params.hpfFreq = params.lpfFreq;
-        else
-            params.hpfFreq = float(clampInt(hz, hpfMin, hpfMax));
-    } else if (side == 1) {
-        if (float(hz) < params.hpfFreq && params.hpfFreq >= float(lpfMin))
-            params.lpfFreq = params.hpfFreq;
-        else
-            params.lpfFreq = float(clampInt(hz, lpfMin, lpfMax));
-    }
+    setCutFreqWithin(side, hz, hpfMin, hpfMax, lpfMin, lpfMax);
 }
 
 void Chartview::setCutFreqAlt(int side, int hz)
 {
+    setCutFreqWithin(side, hz, altHpfMin, altHpfMax, altLpfMin, altLpfMax);
+}
+
+// A cut that would cross the other one stops on it, unless the other one lies
+// outside this handle's own limits.
+void Chartview::setCutFreqWithin(int side, int hz, int hMin, int hMax, int lMin, int lMax)
+{
     if (side == 0) {
-        if (float(hz) > params.lpfFreq && params.lpfFreq <= float(altHpfMax))
+        if (float(hz) > params.lpfFreq && params.lpfFreq <= float(hMax))
             params.hpfFreq = params.lpfFreq;
         else
-            params.hpfFreq = float(clampInt(hz, altHpfMin, altHpfMax));
+            params.hpfFreq = float(clampInt(hz, hMin, hMax));
     } else if (side == 1) {
-        if (float(hz) < params.hpfFreq && params.hpfFreq >= float(altLpfMin))
+        if (float(hz) < params.hpfFreq && params.hpfFreq >= float(lMin))
             params.lpfFreq = params.hpfFreq;
         else
-            params.lpfFreq = float(clampInt(hz, altLpfMin, altLpfMax));
+            params.lpfFreq = float(clampInt(hz, lMin, lMax));
     }
 }
 

@@ -171,6 +171,7 @@ protected:
     static int selIndex;
 
 private:
+    void setCutFreqWithin(int side, int hz, int hMin, int hMax, int lMin, int lMax);
     // Responses that depend only on the size or on one band's values, kept
     // so that a drag recomputes the dragged band alone.
     ChartCache cache;
