@@ -1,5 +1,6 @@
 #include "DSlider.h"
 
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -140,6 +141,14 @@ void DSlider::paintEvent(QPaintEvent *)
 
     // Only groove and handle: the scale above replaces the style's own ticks.
     opt.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+    // Mark a hovered or pressed handle as QSlider does, so that the pages'
+    // style sheet rules for a hovered handle take effect.
+    if (isSliderDown()) {
+        opt.activeSubControls = QStyle::SC_SliderHandle;
+        opt.state |= QStyle::State_Sunken;
+    } else if (underMouse()) {
+        opt.activeSubControls = style()->hitTestComplexControl(QStyle::CC_Slider, &opt, mapFromGlobal(QCursor::pos()), this);
+    }
     style()->drawComplexControl(QStyle::CC_Slider, &opt, &p, this);
 
     if (m_showJumpMarker) {

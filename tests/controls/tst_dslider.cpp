@@ -1,6 +1,7 @@
 #include "DSlider.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QImage>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -102,6 +103,8 @@ private slots:
     void noScaleUnlessVerticalBothSides();
     void fewerLabelsThanTicks();
     void pressReachesParent();
+    void handleStateReachesStyleSheet_data();
+    void handleStateReachesStyleSheet();
     void dbText_data();
     void dbText();
     void jumpWithinRangeOnly_data();
@@ -287,6 +290,62 @@ void TestDSlider::pressReachesParent()
     QCOMPARE(parent.presses, 1);   // and the parent saw it too
     QTest::mouseRelease(&s, Qt::LeftButton, Qt::NoModifier, low);
     QVERIFY(changed.count() >= 1);
+}
+
+void TestDSlider::handleStateReachesStyleSheet_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("resting") << "resting" << QColor(0, 255, 0);
+    QTest::newRow("hovered") << "hovered" << QColor(255, 0, 0);
+    QTest::newRow("dragged") << "dragged" << QColor(0, 0, 255);
+}
+
+// The pages give the handle another picture while it is hovered; a plain
+// QSlider beside the gain slider shows what the style sheet asks for.
+void TestDSlider::handleStateReachesStyleSheet()
+{
+    QFETCH(QString, state);
+    QFETCH(QColor, colour);
+
+    QWidget page;
+    page.resize(140, 280);
+    page.setStyleSheet("QSlider::groove:vertical { width: 6px; background: rgb(0,0,0); margin-top: 5px; margin-bottom: 10px; }"
+                       "QSlider::handle:vertical { height: 25px; width: 10px; margin: -6 -6px; background: rgb(0,255,0); }"
+                       "QSlider::handle:vertical:hover { background: rgb(255,0,0); }"
+                       "QSlider::handle:vertical:pressed { background: rgb(0,0,255); }");
+    ProbeSlider *gain = new ProbeSlider(&page);
+    QSlider *plain = new QSlider(&page);
+    for (QSlider *s : {static_cast<QSlider *>(gain), plain}) {
+        s->setOrientation(Qt::Vertical);
+        s->setTickPosition(QSlider::TicksBothSides);
+        s->setRange(0, 180);
+        s->setValue(90);
+        s->setFocusPolicy(Qt::NoFocus); // focus has a rule of its own on the pages
+    }
+    fillPageScale(*gain);
+    gain->setGeometry(10, 20, 40, 240);
+    plain->setGeometry(80, 20, 40, 240);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+
+    for (QSlider *s : {static_cast<QSlider *>(gain), plain}) {
+        const QRect handle = gain->subRect(QStyle::SC_SliderHandle);
+        const QPoint centre = handle.center();
+        QCursor::setPos(page.mapToGlobal(QPoint(-50, -50)));
+        QTRY_VERIFY(!s->underMouse());
+        if (state == "hovered") {
+            QCursor::setPos(s->mapToGlobal(centre));
+            QTRY_VERIFY(s->underMouse());
+        } else if (state == "dragged") {
+            QTest::mousePress(s, Qt::LeftButton, Qt::NoModifier, centre);
+            QVERIFY(s->isSliderDown());
+        }
+        const QColor seen = s->grab().toImage().pixelColor(centre + QPoint(3, 3));
+        if (state == "dragged")
+            QTest::mouseRelease(s, Qt::LeftButton, Qt::NoModifier, centre);
+        QVERIFY2(seen == colour, qPrintable(QString("%1: %2").arg(s->metaObject()->className(), seen.name())));
+    }
 }
 
 void TestDSlider::dbText_data()
