@@ -129,8 +129,11 @@ void TestDeviceEmulator::deviceCommands_data()
     QTest::newRow("disconnection notice") << hex("06 01 00") << hex("06 01") << start << 0 << QByteArray();
     QTest::newRow("read everything") << hex("06 02") << hex("06 02") + start << start << 0 << QByteArray();
     QTest::newRow("recall 3") << hex("06 03 03") << hex("06 03") + slot3 << slot3 << 3 << slot3;
-    QTest::newRow("store 5") << hex("06 04 05") << hex("06 04") << start << 5 << withPreset(start, 5);
-    QTest::newRow("store 8") << hex("06 04 08") << hex("06 04") << start << 8 << withPreset(start, 8);
+    // The stored slot becomes the current preset, as the program takes it.
+    QTest::newRow("store 5") << hex("06 04 05") << hex("06 04") << withPreset(start, 5) << 5
+                             << withPreset(start, 5);
+    QTest::newRow("store 8") << hex("06 04 08") << hex("06 04") << withPreset(start, 8) << 8
+                             << withPreset(start, 8);
     QTest::newRow("push a body") << hex("06 05") + pushed << hex("06 05") << pushed << 0 << QByteArray();
     QTest::newRow("factory reset") << hex("06 06") << hex("06 06") << DeviceEmulator::factoryBody()
                                    << 3 << slot3;
@@ -381,9 +384,14 @@ void TestDeviceEmulator::firmwareRepeatsAndGaps()
     expectSilence(frameOf(hex("FF 01 10")));
 
     QCOMPARE(client->exchange(frameOf(hex("FE 02")), 7), frameOf(hex("FE 02")));
+    // Numbers start at 1: a frame 0 is out of turn, not a repeat of anything.
+    expectSilence(frameOf(hex("FF 00 99")));
     QCOMPARE(client->exchange(frameOf(hex("FF 01 AA BB")), 7), frameOf(hex("FF 01")));
     // A repeat of a frame whose acknowledgement was lost: acknowledged, kept once.
     QCOMPARE(client->exchange(frameOf(hex("FF 01 AA BB")), 7), frameOf(hex("FF 01")));
+    // New bytes under the number just taken are no repeat: the sender forgot
+    // to count on.
+    expectSilence(frameOf(hex("FF 01 CC")));
     // A frame out of turn gets no answer.
     expectSilence(frameOf(hex("FF 03 CC")));
     QCOMPARE(client->exchange(frameOf(hex("FF 02 CC")), 7), frameOf(hex("FF 02")));

@@ -260,8 +260,10 @@ void TestEmulatorModel::programFramesAreAnswered()
         QCOMPARE(device->body(), AllData::fileBuffer);
     if (type == 6 && code == 7)
         QVERIFY(device->isLocked());
-    if (type == 6 && code == 4)
-        QCOMPARE(device->presetSlot(7).left(275), device->body().left(275));
+    if (type == 6 && code == 4) { // slot 7 stored and now the current preset
+        QCOMPARE(device->presetSlot(7), device->body());
+        QCOMPARE(quint8(device->body()[275]), quint8(7));
+    }
 }
 
 void TestEmulatorModel::dumpLoadsIntoTheModel()

@@ -83,12 +83,14 @@ QByteArray DeviceResponder::deviceCommand(const QByteArray &payload)
         body.set(DeviceBody::PresetOffset, quint8(n));
         return Envelope::wrap(pair(6, 3) + body.bytes());
     }
-    case 4: { // store the current settings as preset n
+    case 4: { // store the current settings as preset n, which becomes current
         const int n = values.size() == 1 ? quint8(values[0]) : 0;
         if (n < 1 || n > Slots)
             return {};
+        // As the program marks n current once it has stored, so that the
+        // next full dump does not take that back.
+        body.set(DeviceBody::PresetOffset, quint8(n));
         presets[n - 1] = body.bytes();
-        presets[n - 1][DeviceBody::PresetOffset] = char(n);
         break;
     }
     case 5: // a whole body pushed from a preset file

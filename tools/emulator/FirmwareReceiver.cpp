@@ -6,7 +6,9 @@ QByteArray FirmwareReceiver::header(quint8 kind)
     started = true;
     done = false;
     expected = 1;
-    lastTaken = 0;
+    anyTaken = false;
+    lastNumber = 0;
+    lastBytes.clear();
     received.clear();
     QByteArray ack;
     ack.append(char(0xFE)).append(char(kind));
@@ -20,8 +22,9 @@ QByteArray FirmwareReceiver::data(quint8 number, const QByteArray &bytes)
     QByteArray ack;
     ack.append(char(0xFF)).append(char(number));
     // The sender repeats a frame whose acknowledgement it missed: take it
-    // once, acknowledge it every time.
-    if (number == lastTaken)
+    // once, acknowledge it every time. Only the very same frame is a repeat;
+    // new bytes under the last number are out of turn.
+    if (anyTaken && number == lastNumber && bytes == lastBytes)
         return ack;
     if (done || number != expected || received.size() + bytes.size() > MaxImage)
         return {};
@@ -29,7 +32,9 @@ QByteArray FirmwareReceiver::data(quint8 number, const QByteArray &bytes)
         done = true;
     else
         received.append(bytes);
-    lastTaken = number;
+    anyTaken = true;
+    lastNumber = number;
+    lastBytes = bytes;
     expected = following(number);
     return ack;
 }

@@ -27,6 +27,8 @@ private:
     bool started = false;
     bool done = false;
     quint8 expected = 1;
-    quint8 lastTaken = 0; // 0: nothing taken since the header
+    bool anyTaken = false; // since the header
+    quint8 lastNumber = 0;
+    QByteArray lastBytes; // of the frame last taken, to know its repeat
     QByteArray received;
 };
