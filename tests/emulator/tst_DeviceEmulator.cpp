@@ -134,7 +134,9 @@ void TestDeviceEmulator::deviceCommands_data()
                              << withPreset(start, 5);
     QTest::newRow("store 8") << hex("06 04 08") << hex("06 04") << withPreset(start, 8) << 8
                              << withPreset(start, 8);
-    QTest::newRow("push a body") << hex("06 05") + pushed << hex("06 05") << pushed << 0 << QByteArray();
+    // The device keeps its master volumes (offsets 263..271), as the program does.
+    QTest::newRow("push a body") << hex("06 05") + pushed << hex("06 05")
+                                 << withBytes(pushed, 263, start.mid(263, 9)) << 0 << QByteArray();
     QTest::newRow("factory reset") << hex("06 06") << hex("06 06") << DeviceEmulator::factoryBody()
                                    << 3 << slot3;
     QTest::newRow("lock") << hex("06 07 01") << hex("06 07") << withBytes(start, 273, hex("01")) << 0

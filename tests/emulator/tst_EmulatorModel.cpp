@@ -151,6 +151,7 @@ private slots:
     void programFramesAreAnswered_data();
     void programFramesAreAnswered();
     void dumpLoadsIntoTheModel();
+    void loadedFileLeavesBothSidesAlike();
     void thousandRandomEdits();
 
 private:
@@ -278,6 +279,32 @@ void TestEmulatorModel::dumpLoadsIntoTheModel()
     AllData::modelFromBytes(answer);
     QCOMPARE(answer.size(), 1); // the check byte stays behind
     QVERIFY2(AllData::modelToBytes() == body, firstDifferences(body, AllData::modelToBytes()).constData());
+}
+
+// The program loads a preset file but keeps its master volumes, then pushes
+// the file's bytes: afterwards the device must hold what the program shows.
+void TestEmulatorModel::loadedFileLeavesBothSidesAlike()
+{
+    QByteArray before(DeviceEmulator::BodySize, '\0');
+    QByteArray file(DeviceEmulator::BodySize, '\0');
+    for (int i = 0; i < before.size(); ++i) {
+        before[i] = char((i * 5 + 1) & 0xFF);
+        file[i] = char((i * 11 + 3) & 0xFF);
+    }
+    device->setBody(before);
+    QByteArray dump = before;
+    AllData::modelFromBytes(dump);
+
+    const QByteArray volumes = AllData::volumesToBytes();
+    QByteArray copy = file;
+    AllData::modelFromBytes(copy);
+    AllData::volumesFromBytes(volumes);
+    AllData::fileBuffer = file;
+    QCOMPARE(answerOf(AllData::buildFrame(6, 5, -1, -1)), QByteArray("\x06\x05\xF4", 3));
+
+    const QByteArray program = AllData::modelToBytes();
+    QVERIFY(program != file);
+    QVERIFY2(device->body() == program, firstDifferences(device->body(), program).constData());
 }
 
 void TestEmulatorModel::thousandRandomEdits()

@@ -9,6 +9,9 @@ class DeviceBody
 {
 public:
     static constexpr int Size = 276;
+    // Current, power-on and maximum volumes of music, microphone and effect.
+    static constexpr int VolumesOffset = 263;
+    static constexpr int VolumesSize = 9;
     static constexpr int LockOffset = 273;
     static constexpr int MuteOffset = 274;
     static constexpr int PresetOffset = 275;

@@ -93,10 +93,16 @@ QByteArray DeviceResponder::deviceCommand(const QByteArray &payload)
         presets[n - 1] = body.bytes();
         break;
     }
-    case 5: // a whole body pushed from a preset file
+    case 5: { // a whole body pushed from a preset file
+        // The program keeps its own master volumes when it loads a file and
+        // pushes it; the device keeps them too, so that both still agree.
+        const QByteArray volumes = body.bytes().mid(DeviceBody::VolumesOffset, DeviceBody::VolumesSize);
         if (!body.setBytes(values))
             return {};
+        for (int i = 0; i < DeviceBody::VolumesSize; ++i)
+            body.set(DeviceBody::VolumesOffset + i, quint8(volumes[i]));
         break;
+    }
     case 6: // factory reset; the stored presets stay
         if (!values.isEmpty())
             return {};
