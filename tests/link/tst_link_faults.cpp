@@ -39,6 +39,13 @@ class TestLinkFaults : public QObject
         return open;
     }
 
+    // As the main window's close request, with its reports delivered.
+    void closeLink()
+    {
+        QMetaObject::invokeMethod(link->controller, "Close", Qt::BlockingQueuedConnection);
+        QCoreApplication::sendPostedEvents();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -138,6 +145,10 @@ private slots:
         QCOMPARE(link->statuses, (QStringList{"INIT_DONE", report}));
         QCOMPARE(emulator->receivedCount(), 1);
         QVERIFY(link->answers.isEmpty());
+        // The final time-out closes the link; a report from that close would
+        // send the main window on to another port.
+        closeLink();
+        QCOMPARE(link->statuses, (QStringList{"INIT_DONE", report}));
 
         link->reset();
         DeviceEmulator fresh;
@@ -171,6 +182,8 @@ private slots:
         QCOMPARE(link->statuses.size(), 2);
         QVERIFY(link->statuses[0].startsWith(QLatin1String("ERROR:")));
         QCOMPARE(link->statuses[1], QStringLiteral("INIT_ERROR"));
+        closeLink(); // the port never opened: closing it reports nothing
+        QCOMPARE(link->statuses.size(), 2);
     }
 };
 

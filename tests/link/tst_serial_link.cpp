@@ -110,18 +110,25 @@ private slots:
     {
         QTest::addColumn<bool>("openFirst");
         QTest::addColumn<bool>("openSucceeds");
-        QTest::newRow("never opened") << false << false;
-        QTest::newRow("open failed") << true << false;
-        QTest::newRow("open") << true << true;
+        QTest::addColumn<bool>("lineFails"); // the link closed the port itself
+        QTest::newRow("never opened") << false << false << false;
+        QTest::newRow("open failed") << true << false << false;
+        QTest::newRow("open") << true << true << false;
+        QTest::newRow("closed after a line failure") << true << true << true;
     }
 
     void closeReportsNothing()
     {
         QFETCH(bool, openFirst);
         QFETCH(bool, openSucceeds);
+        QFETCH(bool, lineFails);
         if (openFirst)
             QCOMPARE(link->initDevice(openSucceeds ? emulator->slavePath() : missingPort, 115200),
                      openSucceeds);
+        if (lineFails) {
+            link->SerialError(QSerialPort::ResourceError);
+            QTRY_VERIFY_WITH_TIMEOUT(!link->port->isOpen(), 5000);
+        }
         errors.clear();
         link->closeDevice();
         QVERIFY(!link->port);
