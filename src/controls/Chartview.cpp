@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVariantAnimation>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -55,6 +56,23 @@ int16_t reportHz(float hz)
     return int16_t(v > 32767 ? 32767 : (v < -32768 ? -32768 : v));
 }
 
+// Layers are redrawn from a lower one many times a second: copy into the
+// buffer a layer already owns rather than sharing and then detaching, which
+// would allocate a fresh image every time.
+void copyLayer(QImage &to, const QImage &from)
+{
+    if (from.isNull()) {
+        to = QImage();
+        return;
+    }
+    if (to.size() != from.size() || to.format() != from.format() || !to.isDetached()
+        || to.bytesPerLine() != from.bytesPerLine()) {
+        to = from.copy();
+        return;
+    }
+    std::memcpy(to.bits(), from.constBits(), std::size_t(from.sizeInBytes()));
+}
+
 int clampInt(int v, int lo, int hi)
 {
     return v < lo ? lo : (v > hi ? hi : v);
@@ -70,6 +88,45 @@ void drawRing(QPainter &painter, const QPointF &c, int radius, const QColor &rin
     painter.setBrush(g);
     painter.drawEllipse(c, radius, radius);
 }
+
+// Draws a handle that is not selected only when the pixels beneath it
+// changed since it was last drawn there; otherwise copies that drawing back.
+// Works on image layers with a plain painter; anything else simply draws.
+class PatchScope
+{
+public:
+    PatchScope(QPainter &painter, ChartPatches &patches, int slot, float x, float y, int item, int radius,
+               bool reusable)
+        : patches(patches)
+    {
+        QPaintDevice *device = painter.device();
+        if (!reusable || !device || device->devType() != QInternal::Image || painter.hasClipping()
+            || !painter.worldTransform().isIdentity() || painter.opacity() != 1.0
+            || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+            return;
+        image = static_cast<QImage *>(device);
+        ChartPatches::Look look;
+        look.x = x;
+        look.y = y;
+        look.item = item;
+        look.radius = radius;
+        look.detail = painter.testRenderHint(QPainter::Antialiasing) ? 1 : 0;
+        this->slot = slot;
+        wasReused = patches.reuse(*image, slot, ChartPatches::squareAt(*image, x, y), look);
+    }
+    ~PatchScope()
+    {
+        if (image && !wasReused)
+            patches.keep(*image, slot);
+    }
+    bool reused() const { return wasReused; }
+
+private:
+    ChartPatches &patches;
+    QImage *image = nullptr;
+    int slot = -1;
+    bool wasReused = false;
+};
 
 } // namespace
 
@@ -572,10 +629,10 @@ void Chartview::drawGrid()
     const int w = int(widgetWidth);
     const int h = int(widgetHeight);
     if (w <= 0 || h <= 0) {
-        gridLayer = QPixmap();
+        gridLayer = QImage();
         return;
     }
-    QPixmap pix(w, h);
+    QImage pix(w, h, QImage::Format_RGB32);
     pix.fill(backgroundColor);
     QPainter painter(&pix);
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -742,6 +799,9 @@ void Chartview::drawBandHandle(QPainter &painter, int band)
 
     const bool selected = band == effectiveSelection();
     const int radius = selected ? int(11.0f * pulseScale) : 11;
+    PatchScope patch(painter, patches, band, x, y, band, radius, !selected);
+    if (patch.reused())
+        return;
     // Colours repeat for bands beyond the table.
     const QColor colour = bandColors[band % kBandColorCount];
     const QPointF c(x, y);
@@ -784,6 +844,11 @@ void Chartview::drawCutHandle(QPainter &painter, int side)
         return;
     const bool selected = effectiveSelection() == (side == 0 ? kLowCutIndex : kHighCutIndex);
     const int radius = selected ? int(11.0f * pulseScale) : 11;
+    cutHitRects[side] = QRectF(x - 10.0f, y - 10.0f, 20.0f, 20.0f);
+    PatchScope patch(painter, patches, kMaxBands + side, x, y, side == 0 ? kLowCutIndex : kHighCutIndex,
+                     radius, !selected);
+    if (patch.reused())
+        return;
     const QPointF c(x, y);
     painter.setPen(QPen(Qt::black, side == 0 ? 1.0 : 2.0));
     drawRing(painter, c, radius, side == 0 ? hpfRingColor : lpfRingColor);
@@ -801,7 +866,6 @@ void Chartview::drawCutHandle(QPainter &painter, int side)
         painter.drawText(QRectF(x - 25.0f, y - 20.0f - 8.0f, 50.0f, 16.0f), Qt::AlignCenter,
                          QString::number(truncToInt(freq)) + QStringLiteral("Hz"));
     }
-    cutHitRects[side] = QRectF(x - 10.0f, y - 10.0f, 20.0f, 20.0f);
 }
 
 void Chartview::drawBypassText(QPainter &painter)
@@ -821,7 +885,7 @@ void Chartview::redrawAll()
 {
     if (!drawEnabled || gridLayer.isNull())
         return;
-    viewLayer = gridLayer;
+    copyLayer(viewLayer, gridLayer);
     setCutQs(params.hpfType, 0);
     setCutQs(params.lpfType, 1);
     viewSelection = effectiveSelection();
@@ -852,7 +916,7 @@ void Chartview::rebuildFills()
 {
     if (gridLayer.isNull())
         return;
-    fillsLayer = gridLayer;
+    copyLayer(fillsLayer, gridLayer);
     const int sel = effectiveSelection();
     fillsSelection = sel;
     fillsBandCount = params.bandCount;
@@ -898,7 +962,7 @@ void Chartview::redrawSelection()
     if (!drawEnabled || gridLayer.isNull())
         return;
     ensureFills();
-    viewLayer = fillsLayer;
+    copyLayer(viewLayer, fillsLayer);
     const int sel = effectiveSelection();
     viewSelection = sel;
     if (params.bandCount == -1 || !plotUsable()) {
@@ -937,7 +1001,7 @@ void Chartview::redrawSelection()
 void Chartview::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, viewLayer);
+    painter.drawImage(0, 0, viewLayer);
 }
 
 void Chartview::resizeEvent(QResizeEvent *event)

@@ -4,13 +4,14 @@
 // It only displays; the page stores and reports every change.
 
 #include "ChartCache.h"
+#include "ChartPatches.h"
 #include "ChartTypes.h"
 
 #include <QColor>
 #include <QFont>
 #include <QList>
 #include <QVector>
-#include <QPixmap>
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QVariant>
@@ -128,7 +129,7 @@ protected:
     void leftDragBand(int band, int x, int y);
     bool dragCutTo(int side, int x);
 
-    QPixmap gridLayer, fillsLayer, viewLayer;
+    QImage gridLayer, fillsLayer, viewLayer;
     int plotBottomY = 0;
     int plotRightX = 0;
     int bandFreqMax = 20000, bandFreqMin = 20;
@@ -182,5 +183,7 @@ private:
     // The values of the bands painted into the fills layer.
     int fillsBandCount = -2;
     ChartCache::BandKey fillsKeys[31];
+    // Drawings of the handles that are not selected, reused over unchanged pixels.
+    ChartPatches patches;
     QFont gridFont, numberFont, valueFont;
 };

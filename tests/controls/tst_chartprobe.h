@@ -43,7 +43,7 @@ public:
     using Chartview::zeroDbY;
 
     static void setSelection(int s) { selIndex = s; }
-    QImage view() const { return viewLayer.toImage().convertToFormat(QImage::Format_ARGB32); }
+    QImage view() const { return viewLayer.convertToFormat(QImage::Format_ARGB32); }
 
     // Centre of a band handle as the drawing places it.
     QPoint handleCentre(int band) const
