@@ -8,6 +8,7 @@
 #include <QRadialGradient>
 #include <QTimer>
 #include <QVariantAnimation>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -71,6 +72,29 @@ void copyLayer(QImage &to, const QImage &from)
         return;
     }
     std::memcpy(to.bits(), from.constBits(), std::size_t(from.sizeInBytes()));
+}
+
+// Puts back the part of a layer that a redraw painted over.
+void restoreRect(QImage &to, const QImage &from, const QRect &r)
+{
+    const QRect part = r & from.rect();
+    if (part.isEmpty())
+        return;
+    const std::size_t bytes = std::size_t(part.width()) * 4;
+    for (int row = part.top(); row <= part.bottom(); ++row)
+        std::memcpy(to.scanLine(row) + part.left() * 4, from.constScanLine(row) + part.left() * 4, bytes);
+}
+
+QRectF polylineBounds(const std::vector<QPointF> &points)
+{
+    qreal left = points.front().x(), right = left, top = points.front().y(), bottom = top;
+    for (const QPointF &p : points) {
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
 }
 
 int clampInt(int v, int lo, int hi)
@@ -718,6 +742,7 @@ void Chartview::drawBandFill(QPainter &painter)
     path.closeSubpath();
     painter.setPen(Qt::NoPen);
     painter.setBrush(bandFillColor);
+    markDrawn(path.controlPointRect());
     painter.drawPath(path);
 }
 
@@ -736,6 +761,7 @@ void Chartview::drawCurve(QPainter &painter)
     float exitX = 0.0f;
     auto flush = [&]() {
         if (!polyBuffer.empty()) {
+            markDrawn(polylineBounds(polyBuffer));
             painter.drawPolyline(polyBuffer.data(), int(polyBuffer.size()));
             polyBuffer.clear();
         }
@@ -799,6 +825,8 @@ void Chartview::drawBandHandle(QPainter &painter, int band)
 
     const bool selected = band == effectiveSelection();
     const int radius = selected ? int(11.0f * pulseScale) : 11;
+    // Ring, number and, when selected, the value labels 20 to 40 px away.
+    markDrawn(selected ? QRectF(x - 40.0f, y - 60.0f, 80.0f, 120.0f) : QRectF(x - 20.0f, y - 20.0f, 40.0f, 40.0f));
     PatchScope patch(painter, patches, band, x, y, band, radius, !selected);
     if (patch.reused())
         return;
@@ -845,6 +873,7 @@ void Chartview::drawCutHandle(QPainter &painter, int side)
     const bool selected = effectiveSelection() == (side == 0 ? kLowCutIndex : kHighCutIndex);
     const int radius = selected ? int(11.0f * pulseScale) : 11;
     cutHitRects[side] = QRectF(x - 10.0f, y - 10.0f, 20.0f, 20.0f);
+    markDrawn(selected ? QRectF(x - 40.0f, y - 40.0f, 80.0f, 60.0f) : QRectF(x - 20.0f, y - 20.0f, 40.0f, 40.0f));
     PatchScope patch(painter, patches, kMaxBands + side, x, y, side == 0 ? kLowCutIndex : kHighCutIndex,
                      radius, !selected);
     if (patch.reused())
@@ -878,7 +907,23 @@ void Chartview::drawBypassText(QPainter &painter)
         font.setPixelSize(px);
     painter.setFont(font);
     painter.setPen(gridColor);
+    // The words may be wider than the plot on a small chart.
+    markDrawn(QRectF(0.0, 0.0, double(widgetWidth), double(widgetHeight)));
     painter.drawText(QRectF(plotX, plotY, plotWidth, plotHeight), Qt::AlignCenter, QStringLiteral("EQ BYPASS"));
+}
+
+void Chartview::markDrawn(const QRectF &r)
+{
+    if (!(r.width() >= 0.0) || !(r.height() >= 0.0) || !std::isfinite(r.left()) || !std::isfinite(r.top())
+        || !std::isfinite(r.right()) || !std::isfinite(r.bottom())) {
+        viewDrawn = QRect(0, 0, int(widgetWidth), int(widgetHeight));
+        return;
+    }
+    // Pens and antialiasing reach a little beyond the geometry.
+    const QRectF grown = r.adjusted(-4.0, -4.0, 4.0, 4.0)
+                             .intersected(QRectF(0.0, 0.0, double(widgetWidth), double(widgetHeight)));
+    if (!grown.isEmpty())
+        viewDrawn |= grown.toAlignedRect();
 }
 
 void Chartview::redrawAll()
@@ -886,6 +931,7 @@ void Chartview::redrawAll()
     if (!drawEnabled || gridLayer.isNull())
         return;
     copyLayer(viewLayer, gridLayer);
+    viewOverFills = false;
     setCutQs(params.hpfType, 0);
     setCutQs(params.lpfType, 1);
     viewSelection = effectiveSelection();
@@ -917,6 +963,7 @@ void Chartview::rebuildFills()
     if (gridLayer.isNull())
         return;
     copyLayer(fillsLayer, gridLayer);
+    viewOverFills = false;
     const int sel = effectiveSelection();
     fillsSelection = sel;
     fillsBandCount = params.bandCount;
@@ -962,7 +1009,13 @@ void Chartview::redrawSelection()
     if (!drawEnabled || gridLayer.isNull())
         return;
     ensureFills();
-    copyLayer(viewLayer, fillsLayer);
+    if (viewOverFills && viewLayer.size() == fillsLayer.size() && viewLayer.format() == fillsLayer.format()
+        && viewLayer.isDetached())
+        restoreRect(viewLayer, fillsLayer, viewDrawn);
+    else
+        copyLayer(viewLayer, fillsLayer);
+    viewOverFills = true;
+    viewDrawn = QRect();
     const int sel = effectiveSelection();
     viewSelection = sel;
     if (params.bandCount == -1 || !plotUsable()) {

@@ -185,5 +185,10 @@ private:
     ChartCache::BandKey fillsKeys[31];
     // Drawings of the handles that are not selected, reused over unchanged pixels.
     ChartPatches patches;
+    // Where the view may differ from the fills layer it was last drawn from;
+    // a selection redraw restores only that part instead of the whole layer.
+    void markDrawn(const QRectF &r);
+    bool viewOverFills = false;
+    QRect viewDrawn;
     QFont gridFont, numberFont, valueFont;
 };

@@ -56,6 +56,7 @@ private slots:
     void selectedLabelsSide();
     void pulseGrowsSelectedHandle();
     void coloursRepeatPastTable();
+    void keptResponsesDrawTheSamePicture_data();
     void keptResponsesDrawTheSamePicture();
     void fillsFollowAnUnselectedBand();
 };
@@ -301,8 +302,31 @@ void TestChartRender::coloursRepeatPastTable()
     QCOMPARE(inColour(16, first), 0);
 }
 
+void TestChartRender::keptResponsesDrawTheSamePicture_data()
+{
+    QTest::addColumn<int>("item");     // band, or 100 / 200 for a cut handle
+    QTest::addColumn<QPoint>("first"); // step of the first six moves
+    QTest::addColumn<QPoint>("then");  // step of the last six
+    QTest::addColumn<bool>("bypassed");
+    QTest::addColumn<float>("spread"); // the bands' gains: -spread, 0, +spread, ...
+    QTest::newRow("band up and right, then gain alone") << 3 << QPoint(3, -4) << QPoint(0, 3) << false << 4.f;
+    // The value labels change sides while the band crosses 0 dB.
+    QTest::newRow("band across 0 dB") << 2 << QPoint(-2, 9) << QPoint(4, -14) << false << 4.f;
+    // On a flat curve the labels lie well away from everything else drawn.
+    QTest::newRow("flat band sideways") << 3 << QPoint(7, 0) << QPoint(-5, 1) << false << 0.f;
+    QTest::newRow("band under the bypass words") << 4 << QPoint(5, 6) << QPoint(-3, -2) << true << 4.f;
+    QTest::newRow("high-pass handle") << 100 << QPoint(25, 0) << QPoint(-9, 0) << false << 4.f;
+    QTest::newRow("low-pass handle") << 200 << QPoint(-30, 0) << QPoint(11, 0) << false << 0.f;
+}
+
 void TestChartRender::keptResponsesDrawTheSamePicture()
 {
+    QFETCH(int, item);
+    QFETCH(QPoint, first);
+    QFETCH(QPoint, then);
+    QFETCH(bool, bypassed);
+    QFETCH(float, spread);
+
     ChartProbe dragged, fresh;
     dragged.setMouseTracking(true);
     dragged.show();
@@ -312,22 +336,30 @@ void TestChartRender::keptResponsesDrawTheSamePicture()
     p.lpfFreq = 15000.f;
     p.hpfType = 6;
     p.lpfType = 6;
-    for (auto *c : {&dragged, &fresh})
+    for (int b = 0; b < 7; ++b)
+        p.gain[b] = float((b % 3) - 1) * spread;
+    for (auto *c : {&dragged, &fresh}) {
         c->setCutsSelectable(true);
+        c->setEqEnabled(!bypassed);
+    }
     dragged.setAllParams(p);
-    const QPoint start = dragged.handleCentre(3);
+    const auto centreOf = [item](const ChartProbe &c) {
+        return item < 100 ? c.handleCentre(item) : c.cutCentre(item == 100 ? 0 : 1);
+    };
+    const QPoint start = centreOf(dragged);
     QTest::mousePress(&dragged, Qt::LeftButton, Qt::NoModifier, start);
+    QCOMPARE(dragged.selectedIndex(), item);
     QPoint at = start;
     for (int step = 0; step < 12; ++step) {
-        at += step < 6 ? QPoint(3, -4) : QPoint(0, 3); // the last steps change the gain alone
+        at += step < 6 ? first : then;
         move(&dragged, at, Qt::LeftButton);
     }
     QTest::mouseRelease(&dragged, Qt::LeftButton, Qt::NoModifier, at);
 
     // The same curve taken whole into a chart that never held it.
     fresh.setAllParams(dragged.getParams());
-    QTest::mousePress(&fresh, Qt::LeftButton, Qt::NoModifier, fresh.handleCentre(3));
-    QCOMPARE(fresh.selectedIndex(), 3);
+    QTest::mousePress(&fresh, Qt::LeftButton, Qt::NoModifier, centreOf(fresh));
+    QCOMPARE(fresh.selectedIndex(), item);
     QCOMPARE(fresh.view(), dragged.view());
     dragged.redrawAll();
     fresh.redrawAll();
