@@ -819,8 +819,11 @@ void Chartview::drawBandHandle(QPainter &painter, int band)
     const float gain = params.gain[band];
     const float x = plotX + (std::log(freq) - ChartMath::kLn20) * xScale;
     const float y = plotY + (18.0f - gain) * yScale;
-    if (!std::isfinite(x) || !std::isfinite(y))
+    // A handle that has no place on the plot cannot be hit where it once was.
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        bandHitRects[band] = QRectF();
         return;
+    }
     bandHitRects[band] = QRectF(double(truncToInt(x)) - 10.0, double(truncToInt(y)) - 10.0, 20.0, 20.0);
 
     const bool selected = band == effectiveSelection();
@@ -867,9 +870,12 @@ void Chartview::drawCutHandle(QPainter &painter, int side)
     const float freq = side == 0 ? params.hpfFreq : params.lpfFreq;
     const float x = freqToX(freq);
     const float y = plotY + float(dbMax) * yScale;
-    // A cut frequency of zero or below has no place on a log axis.
-    if (!std::isfinite(x))
+    // A cut frequency of zero or below has no place on a log axis, nor can
+    // the handle be hit where it once was.
+    if (!std::isfinite(x)) {
+        cutHitRects[side] = QRectF();
         return;
+    }
     const bool selected = effectiveSelection() == (side == 0 ? kLowCutIndex : kHighCutIndex);
     const int radius = selected ? int(11.0f * pulseScale) : 11;
     cutHitRects[side] = QRectF(x - 10.0f, y - 10.0f, 20.0f, 20.0f);

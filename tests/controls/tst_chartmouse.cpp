@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QtTest>
+#include <limits>
 #include <cmath>
 #include <cstring>
 
@@ -50,6 +51,7 @@ private slots:
     void stackedHandlesCycle();
     void unionGrowsByOneEdge();
     void cutsTakePartOnlyWhenSelectable();
+    void unplaceableHandleCannotBeHit();
     void pressOnEmptyGround();
     void leftDragBand_data();
     void leftDragBand();
@@ -163,6 +165,28 @@ void TestChartMouse::cutsTakePartOnlyWhenSelectable()
     QCOMPARE(chart.selectedIndex(), 200); // the low-pass is drawn on top
     press(&chart, chart.cutCentre(1) + QPoint(1, 1));
     QCOMPARE(chart.selectedIndex(), 0);
+}
+
+void TestChartMouse::unplaceableHandleCannotBeHit()
+{
+    ChartProbe chart;
+    EqCurveParams p = makeCurve(1);
+    p.freq[0] = 1000.f;
+    p.hpfFreq = 200.f;
+    p.lpfFreq = 5000.f;
+    showChart(chart, p);
+    chart.setCutsSelectable(true);
+    const QPoint hpf = chart.cutCentre(0), band = chart.handleCentre(0);
+
+    // A cut frequency of 0 (a record that never held one) and a band gain
+    // beyond any number put both handles off the plot.
+    p.hpfFreq = 0.f;
+    p.gain[0] = std::numeric_limits<float>::quiet_NaN();
+    chart.setAllParams(p);
+    press(&chart, hpf);
+    QCOMPARE(chart.selectedIndex(), -1);
+    press(&chart, band);
+    QCOMPARE(chart.selectedIndex(), -1);
 }
 
 void TestChartMouse::pressOnEmptyGround()
