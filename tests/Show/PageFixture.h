@@ -11,6 +11,7 @@
 #include "AllData.h"
 #include "ChannelPage.h"
 #include "Chartview.h"
+#include "DSlider.h"
 #include "MessageCtl.h"
 
 #include <QByteArray>
@@ -49,6 +50,22 @@ inline int sharedChartSelection()
 {
     Chartview chart;
     return chart.selectedIndex();
+}
+
+// Calls one of a page's band getters by name ("numToSlider_G" ...); Page is a
+// test probe that makes the getters reachable.
+template <class Page>
+QWidget *callBandGetter(const Page &page, const QString &getter, int index)
+{
+    if (getter == "numToSlider_G")
+        return page.numToSlider_G(index);
+    if (getter == "numToLineEdit_G")
+        return page.numToLineEdit_G(index);
+    if (getter == "numToLineEdit_F")
+        return page.numToLineEdit_F(index);
+    if (getter == "numToLineEdit_Q")
+        return page.numToLineEdit_Q(index);
+    return page.numToToolBtn_S(index);
 }
 
 template <class Page>

@@ -151,17 +151,7 @@ private slots:
         QFETCH(QString, widget);
         onProbe(page, [&](auto &, auto &p) {
             QTest::ignoreMessage(QtDebugMsg, qPrintable(line));
-            QWidget *got = nullptr;
-            if (getter == "numToSlider_G")
-                got = p.numToSlider_G(index);
-            else if (getter == "numToLineEdit_G")
-                got = p.numToLineEdit_G(index);
-            else if (getter == "numToLineEdit_F")
-                got = p.numToLineEdit_F(index);
-            else if (getter == "numToLineEdit_Q")
-                got = p.numToLineEdit_Q(index);
-            else
-                got = p.numToToolBtn_S(index);
+            QWidget *got = callBandGetter(p, getter, index);
             QVERIFY(got);
             QCOMPARE(got->objectName(), widget);
         });

@@ -609,17 +609,7 @@ void PatternBandsTest::getterOutOfRange()
     QFETCH(QString, widget);
     onPage(page, [&](auto &, auto &p) {
         QTest::ignoreMessage(QtDebugMsg, qPrintable(line));
-        QWidget *got = nullptr;
-        if (getter == "numToSlider_G")
-            got = p.numToSlider_G(index);
-        else if (getter == "numToLineEdit_G")
-            got = p.numToLineEdit_G(index);
-        else if (getter == "numToLineEdit_F")
-            got = p.numToLineEdit_F(index);
-        else if (getter == "numToLineEdit_Q")
-            got = p.numToLineEdit_Q(index);
-        else
-            got = p.numToToolBtn_S(index);
+        QWidget *got = callBandGetter(p, getter, index);
         QVERIFY(got);
         QCOMPARE(got->objectName(), widget);
     });
