@@ -1015,17 +1015,27 @@ void Chartview::redrawSelection()
     if (!drawEnabled || gridLayer.isNull())
         return;
     ensureFills();
-    if (viewOverFills && viewLayer.size() == fillsLayer.size() && viewLayer.format() == fillsLayer.format()
-        && viewLayer.isDetached())
-        restoreRect(viewLayer, fillsLayer, viewDrawn);
+    // Drawn over the same fills as last time, the picture can change only
+    // where either redraw painted; only that part needs repainting.
+    const bool overSameFills = viewOverFills && viewLayer.size() == fillsLayer.size()
+                               && viewLayer.format() == fillsLayer.format() && viewLayer.isDetached();
+    const QRect lastDrawn = viewDrawn;
+    if (overSameFills)
+        restoreRect(viewLayer, fillsLayer, lastDrawn);
     else
         copyLayer(viewLayer, fillsLayer);
     viewOverFills = true;
     viewDrawn = QRect();
+    const auto scheduleRepaint = [&] {
+        if (overSameFills)
+            update(lastDrawn | viewDrawn);
+        else
+            update();
+    };
     const int sel = effectiveSelection();
     viewSelection = sel;
     if (params.bandCount == -1 || !plotUsable()) {
-        update();
+        scheduleRepaint();
         return;
     }
     QPainter painter(&viewLayer);
@@ -1054,7 +1064,7 @@ void Chartview::redrawSelection()
     if (!eqEnabled)
         drawBypassText(painter);
     painter.end();
-    update();
+    scheduleRepaint();
 }
 
 void Chartview::paintEvent(QPaintEvent *)

@@ -4,6 +4,7 @@
 #include "tst_chartprobe.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QtTest>
 #include <cmath>
 
@@ -59,6 +60,7 @@ private slots:
     void keptResponsesDrawTheSamePicture_data();
     void keptResponsesDrawTheSamePicture();
     void fillsFollowAnUnselectedBand();
+    void screenFollowsADrag();
 };
 
 void TestChartRender::init()
@@ -384,6 +386,35 @@ void TestChartRender::fillsFollowAnUnselectedBand()
     fresh.setAllParams(edited.getParams());
     fresh.redrawSelection();
     QCOMPARE(fresh.view(), edited.view());
+}
+
+void TestChartRender::screenFollowsADrag()
+{
+    // Each drag step repaints only what changed; what the window shows
+    // after every step must still be the whole new picture.
+    ChartProbe chart;
+    chart.setMouseTracking(true);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    // A flat curve: the value labels below the dragged band lie outside
+    // everything else drawn.
+    chart.setEqEnabled(true); // the bypass words would repaint everything
+    chart.setAllParams(makeCurve(7));
+    const auto shown = [&chart] {
+        QCoreApplication::processEvents();
+        return chart.screen()->grabWindow(chart.winId()).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    QPoint at = chart.handleCentre(3);
+    QTest::mousePress(&chart, Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(shown(), chart.view());
+    // The selection animation redraws and repaints in full; keep it out.
+    chart.animation->stop();
+    chart.pulseTimer->stop();
+    for (const QPoint step : {QPoint(60, 0), QPoint(-70, 1), QPoint(0, 45), QPoint(-90, -20), QPoint(3, -60)}) {
+        at += step;
+        move(&chart, at, Qt::LeftButton);
+        QCOMPARE(shown(), chart.view());
+    }
 }
 
 QTEST_MAIN(TestChartRender)
