@@ -85,18 +85,6 @@ void restoreRect(QImage &to, const QImage &from, const QRect &r)
         std::memcpy(to.scanLine(row) + part.left() * 4, from.constScanLine(row) + part.left() * 4, bytes);
 }
 
-QRectF polylineBounds(const std::vector<QPointF> &points)
-{
-    qreal left = points.front().x(), right = left, top = points.front().y(), bottom = top;
-    for (const QPointF &p : points) {
-        left = std::min(left, p.x());
-        right = std::max(right, p.x());
-        top = std::min(top, p.y());
-        bottom = std::max(bottom, p.y());
-    }
-    return QRectF(QPointF(left, top), QPointF(right, bottom));
-}
-
 int clampInt(int v, int lo, int hi)
 {
     return v < lo ? lo : (v > hi ? hi : v);
@@ -742,7 +730,11 @@ void Chartview::drawBandFill(QPainter &painter)
     path.closeSubpath();
     painter.setPen(Qt::NoPen);
     painter.setBrush(bandFillColor);
-    markDrawn(path.controlPointRect());
+    std::vector<QPointF> outline;
+    outline.reserve(std::size_t(path.elementCount()));
+    for (int i = 0; i < path.elementCount(); ++i)
+        outline.emplace_back(path.elementAt(i));
+    markDrawnAlong(outline.data(), int(outline.size()), true);
     painter.drawPath(path);
 }
 
@@ -761,7 +753,7 @@ void Chartview::drawCurve(QPainter &painter)
     float exitX = 0.0f;
     auto flush = [&]() {
         if (!polyBuffer.empty()) {
-            markDrawn(polylineBounds(polyBuffer));
+            markDrawnAlong(polyBuffer.data(), int(polyBuffer.size()), false);
             painter.drawPolyline(polyBuffer.data(), int(polyBuffer.size()));
             polyBuffer.clear();
         }
@@ -922,14 +914,36 @@ void Chartview::markDrawn(const QRectF &r)
 {
     if (!(r.width() >= 0.0) || !(r.height() >= 0.0) || !std::isfinite(r.left()) || !std::isfinite(r.top())
         || !std::isfinite(r.right()) || !std::isfinite(r.bottom())) {
-        viewDrawn = QRect(0, 0, int(widgetWidth), int(widgetHeight));
+        viewDrawn.append(QRect(0, 0, int(widgetWidth), int(widgetHeight)));
         return;
     }
     // Pens and antialiasing reach a little beyond the geometry.
     const QRectF grown = r.adjusted(-4.0, -4.0, 4.0, 4.0)
                              .intersected(QRectF(0.0, 0.0, double(widgetWidth), double(widgetHeight)));
     if (!grown.isEmpty())
-        viewDrawn |= grown.toAlignedRect();
+        viewDrawn.append(grown.toAlignedRect());
+}
+
+void Chartview::markDrawnAlong(const QPointF *points, int count, bool toZeroDb)
+{
+    // Pieces share their end points, so the segment between two pieces is
+    // inside both.
+    constexpr int kPiece = 16;
+    for (int first = 0; first < count - 1 || (first == 0 && count == 1); first += kPiece) {
+        const int last = std::min(first + kPiece, count - 1);
+        qreal left = points[first].x(), right = left, top = points[first].y(), bottom = top;
+        for (int i = first; i <= last; ++i) {
+            left = std::min(left, points[i].x());
+            right = std::max(right, points[i].x());
+            top = std::min(top, points[i].y());
+            bottom = std::max(bottom, points[i].y());
+        }
+        if (toZeroDb) {
+            top = std::min(top, qreal(zeroDbY));
+            bottom = std::max(bottom, qreal(zeroDbY));
+        }
+        markDrawn(QRectF(QPointF(left, top), QPointF(right, bottom)));
+    }
 }
 
 void Chartview::redrawAll()
@@ -938,6 +952,7 @@ void Chartview::redrawAll()
         return;
     copyLayer(viewLayer, gridLayer);
     viewOverFills = false;
+    viewDrawn.clear();
     setCutQs(params.hpfType, 0);
     setCutQs(params.lpfType, 1);
     viewSelection = effectiveSelection();
@@ -970,6 +985,7 @@ void Chartview::rebuildFills()
         return;
     copyLayer(fillsLayer, gridLayer);
     viewOverFills = false;
+    viewDrawn.clear();
     const int sel = effectiveSelection();
     fillsSelection = sel;
     fillsBandCount = params.bandCount;
@@ -1019,18 +1035,25 @@ void Chartview::redrawSelection()
     // where either redraw painted; only that part needs repainting.
     const bool overSameFills = viewOverFills && viewLayer.size() == fillsLayer.size()
                                && viewLayer.format() == fillsLayer.format() && viewLayer.isDetached();
-    const QRect lastDrawn = viewDrawn;
-    if (overSameFills)
-        restoreRect(viewLayer, fillsLayer, lastDrawn);
-    else
+    QRect changed;
+    if (overSameFills) {
+        for (const QRect &r : viewDrawn) {
+            restoreRect(viewLayer, fillsLayer, r);
+            changed |= r;
+        }
+    } else {
         copyLayer(viewLayer, fillsLayer);
+    }
     viewOverFills = true;
-    viewDrawn = QRect();
+    viewDrawn.clear();
     const auto scheduleRepaint = [&] {
-        if (overSameFills)
-            update(lastDrawn | viewDrawn);
-        else
+        if (overSameFills) {
+            for (const QRect &r : qAsConst(viewDrawn))
+                changed |= r;
+            update(changed);
+        } else {
             update();
+        }
     };
     const int sel = effectiveSelection();
     viewSelection = sel;
