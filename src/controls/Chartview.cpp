@@ -926,11 +926,11 @@ void Chartview::markDrawn(const QRectF &r)
 
 void Chartview::markDrawnAlong(const QPointF *points, int count, bool toZeroDb)
 {
-    // Pieces share their end points, so the segment between two pieces is
+    // Stretches share their end points, so the segment between two of them is
     // inside both.
-    constexpr int kPiece = 16;
-    for (int first = 0; first < count - 1 || (first == 0 && count == 1); first += kPiece) {
-        const int last = std::min(first + kPiece, count - 1);
+    constexpr int kStretch = 16;
+    for (int first = 0; first < count - 1 || (first == 0 && count == 1); first += kStretch) {
+        const int last = std::min(first + kStretch, count - 1);
         qreal left = points[first].x(), right = left, top = points[first].y(), bottom = top;
         for (int i = first; i <= last; ++i) {
             left = std::min(left, points[i].x());

@@ -188,9 +188,9 @@ private:
     // Where the view may differ from the fills layer it was last drawn from;
     // a selection redraw restores only that part instead of the whole layer.
     void markDrawn(const QRectF &r);
-    // Marks a line through the points piece by piece, so that a long curve
-    // claims its own neighbourhood rather than its whole bounding box;
-    // toZeroDb widens every piece to the 0 dB line (a band's fill).
+    // Marks a line through the points a short stretch at a time, so that a
+    // long curve claims its own neighbourhood rather than its bounding box;
+    // toZeroDb widens every stretch to the 0 dB line (a band's fill).
     void markDrawnAlong(const QPointF *points, int count, bool toZeroDb);
     bool viewOverFills = false;
     QVector<QRect> viewDrawn;
