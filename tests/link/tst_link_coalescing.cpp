@@ -5,6 +5,7 @@
 #include "AllData.h"
 #include "CommunicationExecute.h"
 #include "DeviceEmulator.h"
+#include "EmulatedLinkTest.h"
 #include "LinkHarness.h"
 
 #include <memory>
@@ -43,33 +44,14 @@ QByteArray headOf(const QByteArray &frame)
 
 } // namespace
 
-class TestLinkCoalescing : public QObject
+class TestLinkCoalescing : public EmulatedLinkTest
 {
     Q_OBJECT
 
-    std::unique_ptr<LinkHarness> link;
-    std::unique_ptr<DeviceEmulator> emulator;
+public:
+    TestLinkCoalescing() : EmulatedLinkTest(true) {}
 
 private slots:
-    void initTestCase()
-    {
-        link.reset(new LinkHarness);
-        link->controller->checkFunc = &AllData::takeFrame;
-    }
-
-    void init()
-    {
-        emulator.reset(new DeviceEmulator);
-        QVERIFY2(emulator->open(), qPrintable(emulator->errorString()));
-        QVERIFY(link->openPort(emulator->slavePath()));
-    }
-
-    void cleanup()
-    {
-        link->reset();
-        emulator.reset();
-    }
-
     void whileInFlight_data()
     {
         QTest::addColumn<QList<QByteArray>>("queued");

@@ -6,6 +6,7 @@
 #include "CommunicationExecute.h"
 #include "CommunicationSerialPort.h"
 #include "DeviceEmulator.h"
+#include "EmulatedLinkTest.h"
 #include "LinkHarness.h"
 
 #include <memory>
@@ -22,12 +23,12 @@ enum Fault { Silent, WrongCheck, Garbage, SplitBody, SplitHead, Twice };
 } // namespace
 Q_DECLARE_METATYPE(Fault)
 
-class TestLinkFaults : public QObject
+class TestLinkFaults : public EmulatedLinkTest
 {
     Q_OBJECT
 
-    std::unique_ptr<LinkHarness> link;
-    std::unique_ptr<DeviceEmulator> emulator;
+public:
+    TestLinkFaults() : EmulatedLinkTest(true) {}
 
     bool portOpen()
     {
@@ -47,25 +48,6 @@ class TestLinkFaults : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        link.reset(new LinkHarness);
-        link->controller->checkFunc = &AllData::takeFrame;
-    }
-
-    void init()
-    {
-        emulator.reset(new DeviceEmulator);
-        QVERIFY2(emulator->open(), qPrintable(emulator->errorString()));
-        QVERIFY(link->openPort(emulator->slavePath()));
-    }
-
-    void cleanup()
-    {
-        link->reset();
-        emulator.reset();
-    }
-
     // A short acknowledgement and a full dump under each fault. The
     // acknowledgement's head includes its check byte.
     void faultyAnswers_data()

@@ -4,34 +4,19 @@
 
 #include "CommunicationExecute.h"
 #include "DeviceEmulator.h"
+#include "EmulatedLinkTest.h"
 #include "LinkHarness.h"
 
 #include <memory>
 
-class TestLinkUnchecked : public QObject
+class TestLinkUnchecked : public EmulatedLinkTest
 {
     Q_OBJECT
 
-    std::unique_ptr<LinkHarness> link;
-    std::unique_ptr<DeviceEmulator> emulator;
+public:
+    TestLinkUnchecked() : EmulatedLinkTest(false) {}
 
 private slots:
-    void initTestCase() { link.reset(new LinkHarness); }
-
-    void init()
-    {
-        QVERIFY(!link->controller->checkFunc.load());
-        emulator.reset(new DeviceEmulator);
-        QVERIFY2(emulator->open(), qPrintable(emulator->errorString()));
-        QVERIFY(link->openPort(emulator->slavePath()));
-    }
-
-    void cleanup()
-    {
-        link->reset();
-        emulator.reset();
-    }
-
     void chunksPassUnchecked()
     {
         emulator->setGarbagePrefix(bytesOf("00 11"));
