@@ -38,6 +38,19 @@ CommunicationExecute *CommunicationExecute::getInstance()
     return instance;
 }
 
+void CommunicationExecute::shutdown()
+{
+    if (!instance)
+        return;
+    QThread *thread = instance->thread();
+    if (!thread->isRunning())
+        return;
+    QMetaObject::invokeMethod(instance, &CommunicationExecute::Close,
+                              Qt::BlockingQueuedConnection);
+    thread->quit();
+    thread->wait();
+}
+
 QString CommunicationExecute::linkKey(const CommunicationType &link)
 {
     return link.name.isEmpty() ? link.kind : link.kind + QLatin1Char(':') + link.name;

@@ -25,6 +25,10 @@ public:
 
     // Created on the first call (from the GUI thread).
     static CommunicationExecute *getInstance();
+    // Closes the link and ends the controller's thread, waiting for both;
+    // called from the GUI thread before the process-wide statics go. Safe to
+    // call when the controller was never created or is already shut down.
+    static void shutdown();
 
     // "SERIAL_PORT:<port>" for the serial link; the kind alone without a name.
     static QString linkKey(const CommunicationType &link);

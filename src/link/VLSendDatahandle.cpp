@@ -37,6 +37,15 @@ VLSendDatahandle *VLSendDatahandle::getInstance()
     return instance;
 }
 
+void VLSendDatahandle::shutdown()
+{
+    if (!instance)
+        return;
+    QThread *thread = instance->thread();
+    thread->quit();
+    thread->wait();
+}
+
 bool VLSendDatahandle::isEqualiserFrame(const QByteArray &frame)
 {
     return frame.size() > kBandByte + 1 && frame.at(kCodeByte) == kEqualiserCode

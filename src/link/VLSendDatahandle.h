@@ -25,6 +25,9 @@ public:
 
     // Created on the first call (from the GUI thread, after the controller).
     static VLSendDatahandle *getInstance();
+    // Ends the queue's thread once the message it is filing is filed, and
+    // waits for it; called from the GUI thread before the controller's.
+    static void shutdown();
 
     // Coalescing key: channel and code (frame bytes 4 and 5; shorter for
     // shorter frames). Equaliser frames add the band byte, so that edits of
