@@ -1,0 +1,224 @@
+// The main window's commands for presets in the device and in files, the
+// factory reset and the panel lock with its indicator.
+
+#include "MainWindow.h"
+
+#include "AllData.h"
+#include "HomeWindow.h"
+#include "PresetFile.h"
+#include "Prompts.h"
+#include "Protocol.h"
+#include "SystemWindows.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
+
+namespace {
+
+constexpr int kPresetItems = 8;
+constexpr int kRecallMenu = 0;
+constexpr int kStoreMenu = 1;
+const QString kPresetFolder = QStringLiteral("data");
+const char *const kPresetFilter = "Fenzo Files(*.fz)";
+// Titles that no catalogue translates.
+const QString kPresetBoxTitle = QStringLiteral("Sorvanta Mirelix");
+const QString kFactoryBoxTitle = QStringLiteral("Morvalets  Zipra");
+
+QString labelText(const char *source)
+{
+    return QCoreApplication::translate("QLabel", source);
+}
+
+bool connected()
+{
+    return !AllData::currentLink.kind.isEmpty();
+}
+
+int actionIndex(QAction *const actions[], QAction *action)
+{
+    for (int i = 0; i < kPresetItems; ++i) {
+        if (actions[i] == action)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+int MainWindow::recallActionIndex(QAction *action) const
+{
+    return actionIndex(recallActions, action);
+}
+
+int MainWindow::storeActionIndex(QAction *action) const
+{
+    return actionIndex(storeActions, action);
+}
+
+void MainWindow::updateModeChecks(int mode, int menu)
+{
+    QAction *const *const items[] = {recallActions, storeActions};
+    if (menu != kRecallMenu && menu != kStoreMenu)
+        return;
+    for (int i = 0; i < kPresetItems; ++i) {
+        items[menu][i]->setChecked(false);
+        if (i + 1 == mode)
+            items[menu][i]->setChecked(true);
+    }
+    shownMode[menu] = mode >= 1 && mode <= kPresetItems ? mode : 0;
+}
+
+void MainWindow::onUserModeLoad(QAction *action)
+{
+    if (!connected()) {
+        Prompts::current().information(this, kPresetBoxTitle, labelText("网络未连接!"),
+                                       QMessageBox::Ok);
+        action->setChecked(false);
+        // The group has already moved the mark to the refused item.
+        updateModeChecks(shownMode[kRecallMenu], kRecallMenu);
+        return;
+    }
+    const int index = recallActionIndex(action);
+    if (index >= 0) {
+        AllData::params.userMode = static_cast<uint8_t>(index + 1);
+        sendCommand(Channel::Device, DeviceCode::RecallPreset, -1, -1);
+        updateModeChecks(AllData::params.userMode, kRecallMenu);
+    } else if (action == loadFromPcAction) {
+        loadPresetFile();
+    }
+}
+
+void MainWindow::loadPresetFile()
+{
+    const QString fileName = Prompts::current().getOpenFileName(
+        this, labelText("打开数据"), kPresetFolder, tr(kPresetFilter));
+    if (fileName.isEmpty())
+        return;
+    volumesBackup = AllData::volumesToBytes();
+    QByteArray bytes;
+    if (!PresetFile::read(fileName, AllData::modelToBytes().size(), bytes)) {
+        Prompts::current().information(this, AllData::model, labelText("数据错误，请核对数据!"),
+                                       QMessageBox::Ok);
+        return;
+    }
+    AllData::fileBuffer = bytes;
+    // The body reader consumes what it reads; (6,5) carries the buffer whole.
+    QByteArray body = AllData::fileBuffer;
+    AllData::modelFromBytes(body);
+    // The volumes never come from a file.
+    AllData::volumesFromBytes(volumesBackup);
+    homeWindow->updateData();
+    sendCommand(Channel::Device, DeviceCode::PushPreset, -1, -1);
+}
+
+void MainWindow::onUserModeSave(QAction *action)
+{
+    if (!connected()) {
+        Prompts::current().information(this, kPresetBoxTitle, labelText("网络未连接!"),
+                                       QMessageBox::Ok);
+        action->setChecked(false);
+        updateModeChecks(shownMode[kStoreMenu], kStoreMenu);
+        return;
+    }
+    if (action == storeToPcAction) {
+        savePresetFile();
+        return;
+    }
+    const int index = storeActionIndex(action);
+    if (index < 0)
+        return;
+    const int n = index + 1;
+    sendCommand(Channel::Device, DeviceCode::StorePreset, n, -1);
+    updateModeChecks(n, kStoreMenu);
+    Prompts::current().about(nullptr, AllData::model, labelText("保存完成!"));
+    AllData::params.userMode = static_cast<uint8_t>(n);
+    updateModeChecks(n, kRecallMenu);
+}
+
+void MainWindow::savePresetFile()
+{
+    const QString fileName = Prompts::current().getSaveFileName(
+        this, labelText("保存数据"), kPresetFolder, tr(kPresetFilter));
+    if (fileName.isEmpty())
+        return;
+    if (!PresetFile::write(fileName, AllData::modelToBytes())) {
+        Prompts::current().information(this, AllData::model,
+                                       labelText("数据保存中，出现未知错误!"), QMessageBox::Ok);
+        return;
+    }
+    Prompts::current().about(nullptr, AllData::model, labelText("数据保存完成!"));
+}
+
+void MainWindow::onRestoreFactory()
+{
+    if (!connected()) {
+        Prompts::current().information(this, kFactoryBoxTitle, labelText("网络未连接!"),
+                                       QMessageBox::Ok);
+        return;
+    }
+    const QMessageBox::StandardButton answer = Prompts::current().question(
+        this, QString(), labelText("恢复出厂设置 ？"), QMessageBox::Yes | QMessageBox::No);
+    // The link may have dropped while the question was open: then nothing
+    // is sent and nothing is awaited.
+    if (answer != QMessageBox::Yes || !connected())
+        return;
+    AllData::factoryResetPending = true;
+    sendCommand(Channel::Device, DeviceCode::FactoryReset, -1, -1);
+}
+
+void MainWindow::onActionLock()
+{
+    if (AllData::params.panelLock == 1) {
+        lockAction->setChecked(true);
+        return;
+    }
+    AllData::params.panelLock = 1;
+    applyLockState();
+    updateLockButton();
+    sendCommand(Channel::Device, DeviceCode::PanelLock, -1, -1);
+}
+
+void MainWindow::onActionUnLock()
+{
+    if (AllData::params.panelLock == 0) {
+        unlockAction->setChecked(true);
+        return;
+    }
+    AllData::params.panelLock = 0;
+    applyLockState();
+    updateLockButton();
+    sendCommand(Channel::Device, DeviceCode::PanelLock, -1, -1);
+}
+
+void MainWindow::applyLockState()
+{
+    const bool enabled = AllData::params.panelLock == 0;
+    homeWindow->setEnabled(enabled);
+    systemWindows->setEnabled(enabled);
+    QMenu *const menus[] = {storeMenu, recallMenu, languageMenu};
+    for (QMenu *menu : menus) {
+        menu->setEnabled(enabled);
+        menu->menuAction()->setEnabled(enabled);
+    }
+    aboutAction->setEnabled(enabled);
+    restoreFactoryAction->setEnabled(enabled);
+    volumeAction->setEnabled(enabled);
+}
+
+void MainWindow::updateLockButton()
+{
+    const bool locked = AllData::params.panelLock != 0;
+    lockButton->setIcon(QIcon(locked ? QStringLiteral(":/img/image/Lock .png")
+                                     : QStringLiteral(":/img/image/UnLock.png")));
+    unlockAction->setChecked(!locked);
+    lockAction->setChecked(locked);
+    const int h = menuBar()->height();
+    lockButton->setFixedSize(h, h);
+    lockButton->setStyleSheet(
+        QStringLiteral("QToolButton{background-color: rgba(255, 255, 255,255);border: 0px;};"));
+    lockButton->move(mdiArea->width() / 2 - 10, 0);
+}

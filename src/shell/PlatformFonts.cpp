@@ -1,0 +1,65 @@
+#include "PlatformFonts.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+
+namespace {
+
+// Candidates in order of preference, as Debian installs them.
+const QStringList kSansCandidates = {QStringLiteral("WenQuanYi Micro Hei"),
+                                     QStringLiteral("Noto Sans CJK SC"),
+                                     QStringLiteral("WenQuanYi Zen Hei"),
+                                     QStringLiteral("Droid Sans Fallback")};
+
+struct Mapping
+{
+    const char *family;
+    const QStringList *candidates;
+};
+
+const Mapping kMappings[] = {
+    {"微软雅黑", &kSansCandidates},       {"Microsoft YaHei", &kSansCandidates},
+    {"Microsoft Yahei", &kSansCandidates}, {"宋体", &kSansCandidates},
+    {"Norasi", &kSansCandidates},
+};
+
+QStringList installed(const QStringList &candidates)
+{
+    const QStringList families = QFontDatabase().families();
+    QStringList found;
+    for (const QString &candidate : candidates) {
+        if (families.contains(candidate, Qt::CaseInsensitive))
+            found.append(candidate);
+    }
+    return found;
+}
+
+} // namespace
+
+QStringList namedFamilies()
+{
+    QStringList names;
+    for (const Mapping &m : kMappings)
+        names.append(QString::fromUtf8(m.family));
+    return names;
+}
+
+void installFontSubstitutions()
+{
+    const QStringList families = QFontDatabase().families();
+    for (const Mapping &m : kMappings) {
+        const QString family = QString::fromUtf8(m.family);
+        // A machine that has the named face keeps it.
+        if (families.contains(family, Qt::CaseInsensitive))
+            continue;
+        const QStringList faces = installed(*m.candidates);
+        if (!faces.isEmpty())
+            QFont::insertSubstitutions(family, faces);
+    }
+}
+
+QString resolvedFamily(const QString &family)
+{
+    return QFontInfo(QFont(family)).family();
+}
