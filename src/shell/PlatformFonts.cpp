@@ -11,6 +11,11 @@ const QStringList kSansCandidates = {QStringLiteral("WenQuanYi Micro Hei"),
                                      QStringLiteral("Noto Sans CJK SC"),
                                      QStringLiteral("WenQuanYi Zen Hei"),
                                      QStringLiteral("Droid Sans Fallback")};
+// The gain scale's labels ("-18" at 7 points) have 12 pixels left of the
+// groove: a narrow face draws the digits and signs, a Chinese one the rest.
+const QStringList kScaleCandidates = QStringList{QStringLiteral("Liberation Sans Narrow"),
+                                                 QStringLiteral("DejaVu Sans Condensed")}
+                                     + kSansCandidates;
 
 struct Mapping
 {
@@ -20,7 +25,7 @@ struct Mapping
 
 const Mapping kMappings[] = {
     {"微软雅黑", &kSansCandidates},       {"Microsoft YaHei", &kSansCandidates},
-    {"Microsoft Yahei", &kSansCandidates}, {"宋体", &kSansCandidates},
+    {"Microsoft Yahei", &kSansCandidates}, {"宋体", &kScaleCandidates},
     {"Norasi", &kSansCandidates},
 };
 

@@ -1,0 +1,56 @@
+#pragma once
+// Records every modal call of the shell and answers it at once: message
+// boxes with their first button (or a scripted answer), dialogs as accepted,
+// file dialogs with the next scripted file name (none: cancelled).
+
+#include "Prompts.h"
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+
+struct PromptRecord
+{
+    QString kind; // "information", "question", "about", "exec", "open", "save"
+    QPointer<QWidget> parent;
+    bool hadParent = false;
+    QString title; // a file dialog's caption
+    QString text;  // a file dialog's "folder|filter"
+    QMessageBox::StandardButtons buttons;
+};
+
+class RecordingPrompts : public Prompts
+{
+public:
+    RecordingPrompts() { Prompts::install(this); }
+    ~RecordingPrompts() override { Prompts::install(nullptr); }
+
+    QMessageBox::StandardButton information(QWidget *parent, const QString &title,
+                                            const QString &text,
+                                            QMessageBox::StandardButtons buttons) override;
+    QMessageBox::StandardButton question(QWidget *parent, const QString &title,
+                                         const QString &text,
+                                         QMessageBox::StandardButtons buttons) override;
+    void about(QWidget *parent, const QString &title, const QString &text) override;
+    int exec(QDialog *dialog) override;
+    QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir,
+                            const QString &filter) override;
+    QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                            const QString &filter) override;
+
+    // The texts of the boxes shown so far, in order.
+    QStringList texts() const;
+    int count(const QString &text) const;
+    void clear() { records.clear(); }
+
+    QList<PromptRecord> records;
+    QList<QMessageBox::StandardButton> answers; // for questions; No when empty
+    QStringList files;                          // for file dialogs
+    // Runs while a box is "open", before it is answered.
+    std::function<void(const PromptRecord &)> whileOpen;
+
+private:
+    void record(const PromptRecord &r);
+};
