@@ -5,7 +5,7 @@ FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build run test test-sanitize fuzz-smoke bench clean
+.PHONY: all deps configure build run test test-sanitize fuzz-smoke bench pictures clean
 
 all: build
 
@@ -42,3 +42,7 @@ bench: build
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+
+# The README's pictures, from the demonstration build in Xvfb.
+pictures: build
+	./scripts/readme-pictures.sh $(BUILD)
