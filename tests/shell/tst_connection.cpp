@@ -1,0 +1,226 @@
+// Finding the device, the handshake, the heartbeat, page edits on the
+// device, time-outs and the disconnection: the real main window against the
+// emulator on pseudo-terminals listed as CH340 ports.
+
+#include "DeviceShell.h"
+
+#include "DSlider.h"
+
+#include <QSlider>
+
+class TestConnection : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ShellFixture> f;
+    std::unique_ptr<EmulatedPorts> ports;
+
+private slots:
+    void initTestCase() { registerLinkMetaTypes(); }
+
+    void init()
+    {
+        ports = std::make_unique<EmulatedPorts>();
+        f = std::make_unique<ShellFixture>();
+    }
+
+    void cleanup()
+    {
+        f.reset();
+        ports.reset();
+    }
+
+    void onlyCh340PortsAreCandidates()
+    {
+        DeviceEmulator *other = ports->add(QStringLiteral("ttyS0 serial"));
+        Q_UNUSED(other)
+        f->a().connectAction()->trigger();
+        QCOMPARE(f->prompts.texts(), QStringList{"未找到设备!"});
+        QCOMPARE(f->prompts.records.at(0).title, QStringLiteral("提示"));
+        QTest::qWait(100);
+        QCOMPARE(ports->at(0)->receivedCount(), 0);
+    }
+
+    void connectsToTheFirstPortThatAnswers()
+    {
+        DeviceEmulator *first = ports->add();
+        DeviceEmulator *second = ports->add();
+        QVERIFY(connectDevice(*f));
+        QCOMPARE(AllData::currentLink.kind, QStringLiteral("SERIAL_PORT"));
+        QCOMPARE(AllData::currentLink.name, first->slavePath());
+        QCOMPARE(f->a().portQueue(), QStringList{second->slavePath()});
+        QCOMPARE(first->receivedFrames(),
+                 (QList<QByteArray>{frameOf(6, 1, 127), frameOf(6, 2)}));
+        QCOMPARE(second->receivedCount(), 0);
+        QCOMPARE(f->window->windowTitle(), QStringLiteral("Sorvanta Mirelix  (已连接)"));
+        QVERIFY(f->a().heartbeatTimer()->isActive());
+        QCOMPARE(f->a().heartbeatTimer()->interval(), 3500);
+        QCOMPARE(f->prompts.texts(), QStringList{"设备连接完成！"});
+        QCOMPARE(f->prompts.records.at(0).title, QStringLiteral("提示"));
+        QVERIFY(deviceFollows(first));
+
+        // Connecting again only says so.
+        f->a().connectAction()->trigger();
+        QCOMPARE(f->prompts.texts().last(), QStringLiteral("设备已联机！"));
+        QTest::qWait(100);
+        QCOMPARE(first->receivedCount(), 2);
+
+        // The heartbeat goes to the device and changes nothing.
+        const QByteArray block = paramBytes();
+        QMetaObject::invokeMethod(f->window.get(), "SendHeartBeatData");
+        QTRY_COMPARE(first->receivedFrames().last(), frameOf(250, -1));
+        QTest::qWait(100);
+        QCOMPARE(paramBytes(), block);
+        QCOMPARE(f->prompts.records.size(), 2);
+    }
+
+    void aFailedOpenTakesOneCandidate()
+    {
+        ports->addMissing(QStringLiteral("/dev/no-such-adapter"));
+        DeviceEmulator *good = ports->add();
+        DeviceEmulator *third = ports->add();
+        QVERIFY(connectDevice(*f));
+        QCOMPARE(AllData::currentLink.name, good->slavePath());
+        QCOMPARE(f->a().portQueue(), QStringList{third->slavePath()});
+        QCOMPARE(third->receivedCount(), 0);
+    }
+
+    void aSilentPortGivesWayToTheNext()
+    {
+        DeviceEmulator *silent = ports->add();
+        silent->setSilentFor(1000);
+        DeviceEmulator *good = ports->add();
+        QVERIFY(connectDevice(*f, kLinkTimeoutMs));
+        QCOMPARE(silent->receivedCount(), 10); // the handshake, ten times
+        QCOMPARE(AllData::currentLink.name, good->slavePath());
+        QVERIFY(f->a().portQueue().isEmpty());
+        QVERIFY(!f->prompts.texts().contains(QStringLiteral("连接超时")));
+    }
+
+    void noPortAnswers()
+    {
+        DeviceEmulator *silent = ports->add();
+        silent->setSilentFor(1000);
+        QSignalSpy closes(f->window.get(), &MainWindow::sigCloseDevice);
+        f->a().connectAction()->trigger();
+        QVERIFY(waitForBox(f->prompts, QStringLiteral("连接超时"), 1, kLinkTimeoutMs));
+        QCOMPARE(f->prompts.texts(), QStringList{"连接超时"});
+        QVERIFY(!isConnected());
+        QCOMPARE(closes.size(), 1);
+        QVERIFY(!f->a().heartbeatTimer()->isActive());
+        QCOMPARE(f->window->windowTitle(), QStringLiteral("Sorvanta Mirelix  (未连接)"));
+        QTRY_VERIFY(!CommunicationExecute::instance->device);
+    }
+
+    void anEditBeforeTheHandshakeAnswerSendsNothing()
+    {
+        DeviceEmulator *device = ports->add();
+        device->setAnswerDelay(300);
+        f->a().connectAction()->trigger();
+        QTRY_COMPARE(device->receivedCount(), 1);
+        QWidget *music = showPage(*f, QStringLiteral("widget_Mus"));
+        typeInto(music->findChild<QLineEdit *>(QStringLiteral("lineEdit_f2")), QStringLiteral("300"));
+        QVERIFY(waitForBox(f->prompts, QStringLiteral("设备连接完成！")));
+        QCOMPARE(device->receivedFrames(),
+                 (QList<QByteArray>{frameOf(6, 1, 127), frameOf(6, 2)}));
+        // The dump put the device's value back.
+        QCOMPARE(AllData::params.channels[0].bandFreq[1], 130);
+    }
+
+    void disconnection()
+    {
+        DeviceEmulator *device = ports->add();
+        QVERIFY(connectDevice(*f));
+        QSignalSpy closes(f->window.get(), &MainWindow::sigCloseDevice);
+        bool currentWhileBoxOpen = false;
+        bool noticeBeforeBox = false;
+        f->prompts.whileOpen = [&](const PromptRecord &r) {
+            if (r.text != QStringLiteral("连接已断开！"))
+                return;
+            currentWhileBoxOpen = isConnected() && closes.isEmpty();
+            noticeBeforeBox = device->receivedFrames().contains(frameOf(6, 1, 0));
+            // A second request while the box is up does nothing.
+            f->a().disconnectAction()->trigger();
+        };
+        f->a().disconnectAction()->trigger();
+        f->a().disconnectAction()->trigger();
+        QVERIFY(!f->a().heartbeatTimer()->isActive());
+        QVERIFY(!AllData::awaitingHandshake);
+        QVERIFY(isConnected());
+        QVERIFY(waitForBox(f->prompts, QStringLiteral("连接已断开！")));
+        QTest::qWait(700);
+        QCOMPARE(f->prompts.count(QStringLiteral("连接已断开！")), 1);
+        QVERIFY(currentWhileBoxOpen);
+        QVERIFY(noticeBeforeBox);
+        QCOMPARE(closes.size(), 1);
+        QVERIFY(!isConnected());
+        QCOMPARE(f->window->windowTitle(), QStringLiteral("Sorvanta Mirelix  (未连接)"));
+        QCOMPARE(device->receivedFrames().count(frameOf(6, 1, 0)), 1);
+
+        // Not connected: nothing at all.
+        f->a().disconnectAction()->trigger();
+        QTest::qWait(700);
+        QCOMPARE(f->prompts.count(QStringLiteral("连接已断开！")), 1);
+
+        // And the device can be found again.
+        QVERIFY(connectDevice(*f));
+    }
+
+    void everyPageReachesTheDevice_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("music") << "widget_Mus" << "lineEdit_f1" << "1000";
+        QTest::newRow("microphone") << "widget_Mic" << "lineEdit_f2" << "2000";
+        QTest::newRow("effect") << "widget_Eff" << "lineEdit_f1" << "700";
+        QTest::newRow("centre") << "widget_Cen" << "lineEdit_gain3" << "4.5";
+        QTest::newRow("subwoofer") << "widget_Sub" << "lineEdit_q1" << "2.5";
+        QTest::newRow("surround") << "widget_Sur" << "lineEdit_f5" << "9000";
+        QTest::newRow("main output") << "widget_Main" << "lineEdit_gain1" << "-6";
+        QTest::newRow("home page") << "widget_vol" << "lineEdit_MicVol" << "55";
+        QTest::newRow("volume page") << "SystemWindows" << "lineEdit_EffMaxVol_V" << "44";
+    }
+
+    void everyPageReachesTheDevice()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        DeviceEmulator *device = ports->add();
+        QVERIFY(connectDevice(*f));
+        const QByteArray before = device->body();
+        QWidget *where = nullptr;
+        if (page == QStringLiteral("SystemWindows")) {
+            f->a().volumeAction()->trigger();
+            where = f->a().systemWindows();
+        } else if (page == QStringLiteral("widget_vol")) {
+            where = f->a().homeWindow()->findChild<QWidget *>(page);
+        } else {
+            where = showPage(*f, page);
+        }
+        auto *edit = where->findChild<QLineEdit *>(field);
+        QVERIFY(edit);
+        typeInto(edit, typed);
+        QVERIFY(AllData::modelToBytes() != before);
+        QVERIFY(deviceFollows(device));
+    }
+
+    void aStormOfSliderMovesEndsWithTheLastValue()
+    {
+        DeviceEmulator *device = ports->add();
+        QVERIFY(connectDevice(*f));
+        QWidget *music = showPage(*f, QStringLiteral("widget_Mus"));
+        auto *slider = music->findChild<DSlider *>(QStringLiteral("verticalSlider_f4"));
+        for (int i = 0; i < 300; ++i)
+            slider->setValue(i % 181);
+        slider->setValue(137);
+        QCOMPARE(int(AllData::params.channels[0].bandGain[3]), 137);
+        QVERIFY(deviceFollows(device, 5000));
+        // Coalescing kept the device's share of the storm small.
+        QVERIFY(device->receivedCount() < 100);
+    }
+};
+
+QTEST_MAIN(TestConnection)
+#include "tst_connection.moc"
