@@ -194,7 +194,7 @@ public:
     QList<PortEntry> entries;
     std::vector<std::unique_ptr<DeviceEmulator>> emulators;
 
-private:
+    // Lists the ports again (a ShellFixture's end takes the list away).
     void install()
     {
         const QList<PortEntry> list = entries;

@@ -1,0 +1,372 @@
+// Presets in the device and in files, the factory reset and the panel lock,
+// against the emulator.
+
+#include "DeviceShell.h"
+
+#include "Protocol.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kLockByte = 273;   // of the 276-byte body
+constexpr int kPresetByte = 275;
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestPresets : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ShellFixture> f;
+    std::unique_ptr<EmulatedPorts> ports;
+    DeviceEmulator *device = nullptr;
+
+    QList<int> checked(bool recall) const
+    {
+        QList<int> out;
+        for (int i = 0; i < 8; ++i) {
+            QAction *a = recall ? f->a().recallAction(i) : f->a().storeAction(i);
+            if (a->isChecked())
+                out << i + 1;
+        }
+        return out;
+    }
+
+    // The user edits music band 1 on the page.
+    void editMusicGain(int gainDb)
+    {
+        QWidget *music = showPage(*f, QStringLiteral("widget_Mus"));
+        typeInto(music->findChild<QLineEdit *>(QStringLiteral("lineEdit_gain1")),
+                 QString::number(gainDb));
+    }
+
+private slots:
+    void initTestCase() { registerLinkMetaTypes(); }
+
+    void init()
+    {
+        ports = std::make_unique<EmulatedPorts>();
+        device = ports->add();
+        f = std::make_unique<ShellFixture>();
+        QDir().mkpath(QStringLiteral("data"));
+        QVERIFY(connectDevice(*f));
+        f->prompts.clear();
+    }
+
+    void cleanup()
+    {
+        f.reset();
+        ports.reset();
+    }
+
+    void storeAndRecall_data()
+    {
+        QTest::addColumn<int>("slot");
+        for (int n = 1; n <= 8; ++n)
+            QTest::addRow("slot %d", n) << n;
+    }
+
+    void storeAndRecall()
+    {
+        QFETCH(int, slot);
+        editMusicGain(slot);
+        QVERIFY(deviceFollows(device));
+        const QByteArray stored = AllData::modelToBytes();
+        // The box comes at once: the device (read in this thread) has not
+        // even seen the command yet.
+        bool deviceHadIt = true;
+        f->prompts.whileOpen = [&](const PromptRecord &r) {
+            if (r.text == QStringLiteral("保存完成!"))
+                deviceHadIt = device->receivedFrames().contains(frameOf(6, 4, slot));
+        };
+        f->a().storeAction(slot - 1)->trigger();
+        QCOMPARE(f->prompts.texts(), QStringList{"保存完成!"});
+        const PromptRecord box = f->prompts.records.at(0);
+        QCOMPARE(box.kind, QStringLiteral("about"));
+        QVERIFY(!box.hadParent);
+        QCOMPARE(box.title, QStringLiteral("Sorvanta Mirelix "));
+        QVERIFY(!deviceHadIt);
+        QCOMPARE(int(AllData::params.userMode), slot);
+        QCOMPARE(checked(false), QList<int>{slot});
+        QCOMPARE(checked(true), QList<int>{slot});
+        QTRY_COMPARE(device->presetSlot(slot).left(kLockByte), stored.left(kLockByte));
+
+        // Something else, then the slot back.
+        editMusicGain(-slot);
+        QVERIFY(deviceFollows(device));
+        const int other = slot % 8 + 1;
+        f->a().recallAction(other - 1)->trigger();
+        QCOMPARE(checked(true), QList<int>{other}); // at once
+        QVERIFY(waitForBox(f->prompts, QStringLiteral("调用模式完成！")));
+        f->a().recallAction(slot - 1)->trigger();
+        QVERIFY(waitForBox(f->prompts, QStringLiteral("调用模式完成！"), 2));
+        QTRY_COMPARE(device->receivedFrames().last(), frameOf(6, 3));
+        QCOMPARE(int(AllData::params.userMode), slot);
+        QCOMPARE(checked(true), QList<int>{slot});
+        QCOMPARE(int(AllData::params.channels[0].bandGain[0]), 90 + 5 * slot);
+        QVERIFY(deviceFollows(device));
+        QCOMPARE(int(quint8(device->body().at(kPresetByte))), slot);
+    }
+
+    void saveAndLoadAFile()
+    {
+        editMusicGain(4);
+        const QString path = f->dir.filePath(QStringLiteral("data/mine.fz"));
+        // An older, longer file of that name is replaced whole.
+        QVERIFY(writeFile(path, QByteArray(1000, 'x')));
+        f->prompts.files << path;
+        f->a().storeToPcAction()->trigger();
+        QCOMPARE(f->prompts.records.size(), 2);
+        const PromptRecord dialog = f->prompts.records.at(0);
+        QCOMPARE(dialog.kind, QStringLiteral("save"));
+        QCOMPARE(dialog.title, QStringLiteral("保存数据"));
+        QCOMPARE(dialog.text, QStringLiteral("data|Fenzo Files(*.fz)"));
+        QCOMPARE(dialog.parent.data(), static_cast<QWidget *>(f->window.get()));
+        const PromptRecord done = f->prompts.records.at(1);
+        QCOMPARE(done.kind, QStringLiteral("about"));
+        QCOMPARE(done.text, QStringLiteral("数据保存完成!"));
+        QCOMPARE(done.title, QStringLiteral("Sorvanta Mirelix "));
+        QVERIFY(!done.hadParent);
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray fileBytes = saved.readAll();
+        QCOMPARE(fileBytes, AllData::modelToBytes());
+        QCOMPARE(fileBytes.size(), 276);
+
+        // A file with other values, volumes included: the volumes stay.
+        QByteArray other = fileBytes;
+        other[10] = char(quint8(other.at(10)) ^ 0x5A);
+        for (int i = 263; i < 272; ++i)
+            other[i] = char(7);
+        const QString otherPath = f->dir.filePath(QStringLiteral("data/other.fz"));
+        QVERIFY(writeFile(otherPath, other));
+        const QByteArray volumes = AllData::volumesToBytes();
+        f->prompts.clear();
+        f->prompts.files << otherPath;
+        const int framesBefore = device->receivedCount();
+        f->a().loadFromPcAction()->trigger();
+        QCOMPARE(f->prompts.records.at(0).kind, QStringLiteral("open"));
+        QCOMPARE(f->prompts.records.at(0).title, QStringLiteral("打开数据"));
+        QCOMPARE(f->prompts.records.at(0).text, QStringLiteral("data|Fenzo Files(*.fz)"));
+        QCOMPARE(AllData::fileBuffer, other);
+        QCOMPARE(AllData::volumesToBytes(), volumes);
+        QByteArray expected = other;
+        for (int i = 0; i < volumes.size(); ++i)
+            expected[263 + i] = volumes.at(i);
+        QCOMPARE(AllData::modelToBytes().left(263), expected.left(263));
+        QVERIFY(waitForBox(f->prompts, QStringLiteral("数据更新完成！")));
+        QByteArray push;
+        for (const QByteArray &frame : device->receivedFrames().mid(framesBefore)) {
+            if (frame.mid(4, 2) == QByteArray("\x06\x05", 2))
+                push = frame;
+        }
+        QCOMPARE(push, frameOf(6, 5));
+        QCOMPARE(push.mid(6, 276), other);
+        QVERIFY(deviceFollows(device));
+    }
+
+    void refusedFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("275 bytes") << "short";
+        QTest::newRow("277 bytes") << "long";
+        QTest::newRow("empty") << "empty";
+        QTest::newRow("a directory") << "directory";
+        QTest::newRow("a pipe") << "fifo";
+        QTest::newRow("a device node") << "device";
+        QTest::newRow("gone before it was read") << "missing";
+    }
+
+    void refusedFiles()
+    {
+        QFETCH(QString, kind);
+        QString path = f->dir.filePath(QStringLiteral("data/bad.fz"));
+        if (kind == QStringLiteral("short"))
+            QVERIFY(writeFile(path, QByteArray(275, '\1')));
+        else if (kind == QStringLiteral("long"))
+            QVERIFY(writeFile(path, QByteArray(277, '\1')));
+        else if (kind == QStringLiteral("empty"))
+            QVERIFY(writeFile(path, QByteArray()));
+        else if (kind == QStringLiteral("directory"))
+            QVERIFY(QDir().mkpath(path));
+        else if (kind == QStringLiteral("fifo"))
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind == QStringLiteral("device"))
+            path = QStringLiteral("/dev/zero");
+        const QByteArray block = paramBytes();
+        const QByteArray buffer = AllData::fileBuffer;
+        const int frames = device->receivedCount();
+        f->prompts.files << path;
+        f->a().loadFromPcAction()->trigger();
+        QCOMPARE(f->prompts.texts().last(), QStringLiteral("数据错误，请核对数据!"));
+        QCOMPARE(f->prompts.records.last().title, QStringLiteral("Sorvanta Mirelix "));
+        QCOMPARE(f->prompts.records.last().kind, QStringLiteral("information"));
+        QCOMPARE(paramBytes(), block);
+        QCOMPARE(AllData::fileBuffer, buffer);
+        QTest::qWait(100);
+        QCOMPARE(device->receivedCount(), frames);
+    }
+
+    void unreadableFile()
+    {
+        if (geteuid() == 0)
+            QSKIP("root reads a file whatever its permissions");
+        const QString path = f->dir.filePath(QStringLiteral("data/locked.fz"));
+        QVERIFY(writeFile(path, QByteArray(276, '\1')));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        const QByteArray block = paramBytes();
+        f->prompts.files << path;
+        f->a().loadFromPcAction()->trigger();
+        QCOMPARE(f->prompts.texts().last(), QStringLiteral("数据错误，请核对数据!"));
+        QCOMPARE(paramBytes(), block);
+    }
+
+    void unwritableFile_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("a missing folder") << "nowhere/x.fz";
+        QTest::newRow("a directory of that name") << "data/folder.fz";
+    }
+
+    void unwritableFile()
+    {
+        QFETCH(QString, where);
+        const QString path = f->dir.filePath(where);
+        QDir().mkpath(f->dir.filePath(QStringLiteral("data/folder.fz")));
+        f->prompts.files << path;
+        f->a().storeToPcAction()->trigger();
+        QCOMPARE(f->prompts.texts().last(), QStringLiteral("数据保存中，出现未知错误!"));
+        QCOMPARE(f->prompts.records.last().kind, QStringLiteral("information"));
+        QCOMPARE(f->prompts.records.last().title, QStringLiteral("Sorvanta Mirelix "));
+        QVERIFY(!QFileInfo(path).isFile());
+        // Nothing of a failed write is left in the folder either.
+        QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files), QStringList());
+    }
+
+    void cancelledDialogsDoNothing()
+    {
+        const QByteArray block = paramBytes();
+        f->a().loadFromPcAction()->trigger();
+        f->a().storeToPcAction()->trigger();
+        QCOMPARE(f->prompts.records.size(), 2);
+        QCOMPARE(paramBytes(), block);
+        QVERIFY(f->prompts.texts() == (QStringList{"data|Fenzo Files(*.fz)", "data|Fenzo Files(*.fz)"}));
+    }
+
+    void factoryReset_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+
+    void factoryReset()
+    {
+        QFETCH(bool, yes);
+        editMusicGain(6);
+        QVERIFY(deviceFollows(device));
+        f->prompts.answers << (yes ? QMessageBox::Yes : QMessageBox::No);
+        const int frames = device->receivedCount();
+        f->a().restoreFactoryAction()->trigger();
+        const PromptRecord question = f->prompts.records.at(0);
+        QCOMPARE(question.kind, QStringLiteral("question"));
+        QCOMPARE(question.title, QString());
+        QCOMPARE(question.text, QStringLiteral("恢复出厂设置 ？"));
+        QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(AllData::factoryResetPending, yes);
+        if (!yes) {
+            QTest::qWait(200);
+            QCOMPARE(device->receivedCount(), frames);
+            return;
+        }
+        QVERIFY(waitForBox(f->prompts, QStringLiteral("恢复出厂成功！")));
+        QCOMPARE(device->receivedFrames().mid(frames),
+                 (QList<QByteArray>{frameOf(6, 6), frameOf(6, 2)}));
+        QVERIFY(!AllData::factoryResetPending);
+        QCOMPARE(int(AllData::params.channels[0].bandGain[0]), 90);
+        QVERIFY(deviceFollows(device));
+        QCOMPARE(f->prompts.count(QStringLiteral("设备连接完成！")), 0);
+        QCOMPARE(f->window->windowTitle(), QStringLiteral("Sorvanta Mirelix  (已连接)"));
+    }
+
+    void linkDroppedDuringTheResetQuestion()
+    {
+        f->prompts.answers << QMessageBox::Yes;
+        f->prompts.whileOpen = [&](const PromptRecord &r) {
+            if (r.kind == QStringLiteral("question"))
+                QMetaObject::invokeMethod(f->window.get(), "onTimeroutHandle",
+                                          Q_ARG(SendMesStr, SendMesStr()));
+        };
+        const int frames = device->receivedCount();
+        f->a().restoreFactoryAction()->trigger();
+        f->prompts.whileOpen = nullptr;
+        QVERIFY(!isConnected());
+        QVERIFY(!AllData::factoryResetPending);
+        QCOMPARE(f->prompts.texts(), (QStringList{"恢复出厂设置 ？", "连接超时"}));
+        QTest::qWait(200);
+        QCOMPARE(device->receivedCount(), frames);
+        // The next connection is an ordinary one.
+        QVERIFY(connectDevice(*f));
+        QVERIFY(f->a().heartbeatTimer()->isActive());
+        QCOMPARE(f->window->windowTitle(), QStringLiteral("Sorvanta Mirelix  (已连接)"));
+        QCOMPARE(f->prompts.count(QStringLiteral("恢复出厂成功！")), 0);
+    }
+
+    void panelLockOnTheDevice()
+    {
+        f->a().lockAction()->trigger();
+        QTRY_VERIFY(device->isLocked());
+        QVERIFY(!f->a().homeWindow()->isEnabled());
+        QVERIFY(f->a().lockAction()->isChecked());
+        f->a().unlockAction()->trigger();
+        QTRY_VERIFY(!device->isLocked());
+        QVERIFY(f->a().homeWindow()->isEnabled());
+        // The lock already in force sends nothing.
+        const int frames = device->receivedCount();
+        f->a().unlockAction()->trigger();
+        QTest::qWait(100);
+        QCOMPARE(device->receivedCount(), frames);
+    }
+
+    void aLockedDeviceLocksThePanel()
+    {
+        f.reset();
+        QByteArray body = device->body();
+        body[kLockByte] = char(1);
+        device->setBody(body);
+        f = std::make_unique<ShellFixture>();
+        ports->install();
+        QVERIFY(connectDevice(*f));
+        QCOMPARE(int(AllData::params.panelLock), 1);
+        QVERIFY(!f->a().homeWindow()->isEnabled());
+        QVERIFY(!f->a().recallMenu()->menuAction()->isEnabled());
+        QVERIFY(f->a().lockAction()->isChecked());
+        QVERIFY(!f->a().unlockAction()->isChecked());
+    }
+
+    void refusedClicksKeepTheMenusMarks()
+    {
+        f->a().storeAction(2)->trigger();
+        QCOMPARE(checked(true), QList<int>{3});
+        f->a().disconnectAction()->trigger();
+        QVERIFY(waitForBox(f->prompts, QStringLiteral("连接已断开！")));
+        f->a().recallAction(5)->trigger();
+        f->a().storeAction(6)->trigger();
+        QCOMPARE(f->prompts.texts().mid(2), (QStringList{"网络未连接!", "网络未连接!"}));
+        QCOMPARE(checked(true), QList<int>{3});
+        QCOMPARE(checked(false), QList<int>{3});
+    }
+};
+
+QTEST_MAIN(TestPresets)
+#include "tst_presets.moc"
