@@ -47,6 +47,10 @@ MainWindow::MainWindow() : QMainWindow(nullptr), mdiArea(new QMdiArea)
 
 MainWindow::~MainWindow()
 {
+    // The pages go with the widget tree after this body: a field that loses
+    // its focus then still reports, and must not reach a half-destroyed window.
+    disconnect(homeWindow, nullptr, this, nullptr);
+    disconnect(systemWindows, nullptr, this, nullptr);
     // Outside the MDI area the volume sub-window has no parent.
     if (!volumeSubWindow->parent())
         delete volumeSubWindow;
