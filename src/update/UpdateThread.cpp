@@ -1,0 +1,327 @@
+#include "UpdateThread.h"
+
+#include "AllData.h"
+#include "FirmwareFile.h"
+#include "Protocol.h"
+
+#include <QDeadlineTimer>
+#include <QDebug>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QMutexLocker>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+constexpr char kHeaderType = char(0xFE);
+constexpr char kDataType = char(0xFF);
+constexpr int kAckSize = 7; // start bytes, length, type, kind or number, check byte
+
+QByteArray envelope(const QByteArray &payload)
+{
+    QByteArray frame;
+    frame.reserve(payload.size() + 5);
+    frame.append(char(Frame::Start1)).append(char(Frame::Start2));
+    frame.append(char(payload.size() >> 8)).append(char(payload.size() & 0xFF));
+    frame.append(payload);
+    frame.append(char(AllData::checkByte(payload)));
+    return frame;
+}
+
+// Image kind by case-sensitive search of the file name, first match wins.
+struct KindRule
+{
+    const char *word;
+    int kind;
+};
+constexpr KindRule kKinds[] = {{"bottom", 3}, {"eeprom", 2}};
+constexpr int kPlainKind = 1;
+
+} // namespace
+
+UpdateThread::UpdateThread(QObject *parent) : QObject(parent)
+{
+    setParent(nullptr);
+    workerThread = new QThread;
+    moveToThread(workerThread);
+    resendTimer = new QTimer;
+    resendTimer->moveToThread(workerThread);
+    resendTimer->setSingleShot(true);
+    connect(resendTimer, SIGNAL(timeout()), this, SLOT(onRewrite()));
+    tries = 0;
+    workerThread->start(QThread::InheritPriority);
+}
+
+UpdateThread::~UpdateThread()
+{
+    if (port && port->isOpen())
+        port->close();
+    delete port;
+    delete resendTimer;
+}
+
+void UpdateThread::setResendInterval(int ms)
+{
+    resendIntervalMs.store(qMax(1, ms));
+}
+
+void UpdateThread::setHeaderPause(int ms)
+{
+    headerPauseMs.store(qMax(0, ms));
+}
+
+void UpdateThread::shutdown()
+{
+    QThread *thread = workerThread;
+    {
+        QMutexLocker lock(&stopMutex);
+        stopRequested.store(true);
+        stopWake.wakeAll();
+    }
+    QMetaObject::invokeMethod(this, &UpdateThread::finishInThread, Qt::QueuedConnection);
+    thread->wait();
+    delete thread;
+}
+
+void UpdateThread::finishInThread()
+{
+    resendTimer->stop();
+    tries = 0;
+    closeSerial();
+    // Deleted here, in its own thread, before the thread's loop ends.
+    deleteLater();
+    workerThread->quit();
+}
+
+bool UpdateThread::openSerial(QString portName, int baud)
+{
+    if (!port) {
+        port = new QSerialPort;
+        connect(port, SIGNAL(readyRead()), this, SLOT(onReadData()));
+        connect(port, SIGNAL(error(QSerialPort::SerialPortError)), this,
+                SLOT(onSerialError(QSerialPort::SerialPortError)));
+    }
+    if (port->isOpen())
+        port->close();
+    port->setPortName(portName);
+    // A failed open reports itself through the error signal as well; the
+    // caller reports it once.
+    opening = true;
+    const bool opened = port->open(QIODevice::ReadWrite);
+    opening = false;
+    if (!opened)
+        return false;
+    ++portGeneration;
+    portFailed = false;
+    port->setBaudRate(baud, QSerialPort::AllDirections);
+    port->setDataBits(QSerialPort::Data8);
+    port->setParity(QSerialPort::NoParity);
+    port->setStopBits(QSerialPort::OneStop);
+    port->setFlowControl(QSerialPort::NoFlowControl);
+    return true;
+}
+
+QByteArray UpdateThread::buildFrame(QByteArray image, int frameNumber)
+{
+    qDebug() << "flag.size()" << image.size();
+    QByteArray payload;
+    const int n = qMin(image.size(), ChunkSize);
+    payload.reserve(n + 2);
+    payload.append(kDataType).append(char(frameNumber));
+    if (n > 0) {
+        payload.append(image.constData(), n);
+        chunkLength = n;
+    }
+    return envelope(payload);
+}
+
+int UpdateThread::percentDone(int remaining)
+{
+    if (totalSize <= 0)
+        return 0;
+    // 64-bit: a large image times 100 leaves the range of int.
+    return int((qint64(totalSize) - remaining) * 100 / totalSize);
+}
+
+int UpdateThread::imageKind(const QString &fileName)
+{
+    for (const KindRule &rule : kKinds)
+        if (fileName.contains(QLatin1String(rule.word), Qt::CaseSensitive))
+            return rule.kind;
+    return kPlainKind;
+}
+
+QByteArray UpdateThread::headerFrame(int kind)
+{
+    QByteArray payload;
+    payload.append(kHeaderType).append(char(kind));
+    return envelope(payload);
+}
+
+void UpdateThread::init(QString flag, QString PortName, int BaudRate)
+{
+    // A new download takes over from whatever ran before.
+    resendTimer->stop();
+    tries = 0;
+    QByteArray file;
+    if (!FirmwareFile::read(flag, file)) {
+        qDebug() << "UpdateThread::init refused" << flag;
+        emit error(FileRefused);
+        return;
+    }
+    if (!openSerial(PortName, BaudRate)) {
+        emit error(NoAnswer);
+        return;
+    }
+    image = file;
+    totalSize = image.size();
+    acknowledged = 0;
+    fileName = QFileInfo(flag).fileName();
+    qDebug() << "UpdateThread::FireName" << fileName;
+    frameNumber = 0;
+    tries = 1;
+    lastFrame = headerFrame(imageKind(fileName));
+    transmit();
+}
+
+void UpdateThread::closeSerial()
+{
+    if (!port)
+        return;
+    if (port->isOpen())
+        port->close();
+    delete port;
+    port = nullptr;
+}
+
+void UpdateThread::onRewrite()
+{
+    if (tries == 0)
+        return;
+    if (tries >= MaxTransmissions) {
+        // Given up: an answer that still comes belongs to nobody.
+        tries = 0;
+        emit error(NoAnswer);
+        return;
+    }
+    resend();
+}
+
+void UpdateThread::onReadData()
+{
+    if (!port)
+        return;
+    QByteArray bytes = port->readAll();
+    if (tries == 0)
+        return;
+    qDebug() << "UpdateThread::onReadData()" << port->bytesAvailable();
+    while (port->bytesAvailable() > 0)
+        bytes.append(port->readAll());
+    qDebug() << tries << frameNumber << bytes.toHex(' ');
+    if (tries >= MaxTransmissions) {
+        resendTimer->stop();
+        tries = 0;
+        emit error(LateAnswer);
+        return;
+    }
+    if (!acknowledges(bytes)) {
+        resend();
+        return;
+    }
+    if (frameNumber == 0)
+        headerAcknowledged();
+    else
+        frameAcknowledged();
+}
+
+void UpdateThread::onSerialError(QSerialPort::SerialPortError error)
+{
+    qDebug() << "UpdateThread::onSerialError" << error;
+    if (error == QSerialPort::NoError || opening || portFailed)
+        return;
+    portFailed = true;
+    resendTimer->stop();
+    tries = 0;
+    if (error == QSerialPort::ReadError || error == QSerialPort::ResourceError) {
+        // Not now: the port is in the middle of emitting this error.
+        const quint32 generation = portGeneration;
+        QMetaObject::invokeMethod(
+            this, [this, generation] { closeAfterFailure(generation); }, Qt::QueuedConnection);
+    }
+    emit this->error(PortFailed);
+}
+
+void UpdateThread::closeAfterFailure(quint32 generation)
+{
+    // A port opened again since the failure is not the one that failed.
+    if (port && generation == portGeneration && port->isOpen())
+        port->close();
+}
+
+bool UpdateThread::acknowledges(const QByteArray &bytes) const
+{
+    if (bytes.size() < kAckSize)
+        return false;
+    const auto at = [&bytes](int i) { return quint8(bytes.at(i)); };
+    if (at(0) != Frame::Start1 || at(1) != Frame::Start2 || at(2) != 0x00 || at(3) != 0x02)
+        return false;
+    if (frameNumber == 0)
+        return bytes.at(4) == kHeaderType;
+    return bytes.at(4) == kDataType && at(5) == frameNumber;
+}
+
+void UpdateThread::headerAcknowledged()
+{
+    resendTimer->stop();
+    if (!pauseAfterHeader())
+        return;
+    frameNumber = 1;
+    tries = 1;
+    lastFrame = buildFrame(QByteArray::fromRawData(image.constData(), image.size()), frameNumber);
+    transmit();
+}
+
+void UpdateThread::frameAcknowledged()
+{
+    const int remaining = image.size() - acknowledged;
+    const int percent = percentDone(remaining);
+    emit progress(percent);
+    if (percent == 100) {
+        // Complete: a repeated acknowledgement must not complete it again.
+        resendTimer->stop();
+        tries = 0;
+        return;
+    }
+    tries = 1;
+    acknowledged += chunkLength;
+    frameNumber = frameNumber == 255 ? 1 : frameNumber + 1;
+    lastFrame = buildFrame(QByteArray::fromRawData(image.constData() + acknowledged,
+                                                   image.size() - acknowledged),
+                           frameNumber);
+    transmit();
+}
+
+void UpdateThread::resend()
+{
+    ++tries;
+    transmit();
+}
+
+void UpdateThread::transmit()
+{
+    if (stopRequested.load() || !port)
+        return;
+    port->write(lastFrame);
+    resendTimer->start(resendIntervalMs.load());
+}
+
+bool UpdateThread::pauseAfterHeader()
+{
+    // The worker waits here as asleep; only shutdown() cuts the pause short.
+    const QDeadlineTimer deadline(headerPauseMs.load());
+    QMutexLocker lock(&stopMutex);
+    while (!stopRequested.load() && !deadline.hasExpired())
+        stopWake.wait(&stopMutex, deadline);
+    return !stopRequested.load();
+}
