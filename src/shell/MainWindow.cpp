@@ -6,6 +6,7 @@
 #include "HomeWindow.h"
 #include "Prompts.h"
 #include "SystemWindows.h"
+#include "UpdateDialog.h"
 #include "VLSendDatahandle.h"
 
 #include <QActionGroup>
@@ -272,6 +273,9 @@ void MainWindow::onAction_update()
                                        QMessageBox::Ok);
         return;
     }
+    // One dialog for each update, gone once it is closed.
+    UpdateDialog dialog;
+    Prompts::current().exec(&dialog);
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)

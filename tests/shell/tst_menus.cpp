@@ -318,6 +318,18 @@ private slots:
         }
     }
 
+    void updateDialogWhileNotConnected()
+    {
+        ShellFixture f;
+        f.a().updateAction()->trigger();
+        QCOMPARE(f.prompts.records.size(), 1);
+        QCOMPARE(f.prompts.records.at(0).kind, QStringLiteral("exec"));
+        QVERIFY(!f.prompts.records.at(0).hadParent);
+        // Gone once it is closed.
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY(!w->inherits("UpdateDialog"));
+    }
+
     void updateRefusedWhileConnected()
     {
         ShellFixture f;
