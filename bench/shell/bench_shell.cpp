@@ -80,6 +80,7 @@ int main(int argc, char *argv[])
     const QString probe = QCoreApplication::applicationDirPath() + QStringLiteral("/shell_start_probe");
     std::vector<double> startMs;
     std::vector<double> rssMiB;
+    std::vector<double> appPhase, windowPhase, languagePhase; // within the child
     const int processRuns = 15;
     for (int i = 0; i < processRuns + 2; ++i) {
         QProcess child;
@@ -90,6 +91,12 @@ int main(int argc, char *argv[])
         while (child.waitForReadyRead(5000)) {
             while (child.canReadLine()) {
                 const QByteArray line = child.readLine().trimmed();
+                if (line.startsWith("phases ") && i >= 2) {
+                    const QList<QByteArray> p = line.mid(7).split(' ');
+                    appPhase.push_back(p.value(0).toDouble());
+                    windowPhase.push_back(p.value(1).toDouble() - p.value(0).toDouble());
+                    languagePhase.push_back(p.value(2).toDouble() - p.value(1).toDouble());
+                }
                 if (line == "ready")
                     ready = double(t.nsecsElapsed()) / 1e6;
                 else if (line.startsWith("rss ") && i >= 2)
@@ -108,6 +115,9 @@ int main(int argc, char *argv[])
     }
     printRow("process start to window shown, first language change handled", processRuns,
              summarise(startMs), "ms", "<= 250");
+    printRow("of which: main() to the application object", processRuns, summarise(appPhase), "ms", "");
+    printRow("of which: window built, centred and shown", processRuns, summarise(windowPhase), "ms", "");
+    printRow("of which: first language change handled", processRuns, summarise(languagePhase), "ms", "");
     printRow("resident memory after start-up", processRuns, summarise(rssMiB), "MiB", "<= 60");
 
     // In this process: the program's own window.

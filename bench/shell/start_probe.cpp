@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <cstdio>
@@ -30,14 +31,20 @@ long residentKiB()
 
 int main(int argc, char *argv[])
 {
+    QElapsedTimer clock;
+    clock.start();
     registerLinkMetaTypes();
     QApplication app(argc, argv);
+    const double appMs = double(clock.nsecsElapsed()) / 1e6;
     std::unique_ptr<MainWindow> window = startMainWindow(app);
+    const double shownMs = double(clock.nsecsElapsed()) / 1e6;
     MainWindow *w = window.get();
     // The language change turns the version title into the state title.
     auto poll = new QTimer(&app);
-    QObject::connect(poll, &QTimer::timeout, &app, [w, poll] {
+    QObject::connect(poll, &QTimer::timeout, &app, [w, poll, &clock, appMs, shownMs] {
         if (w->windowTitle().endsWith(QLatin1Char(')'))) {
+            std::printf("phases %.1f %.1f %.1f\n", appMs, shownMs,
+                        double(clock.nsecsElapsed()) / 1e6);
             std::printf("ready\n");
             std::fflush(stdout);
             poll->stop();
