@@ -45,8 +45,7 @@ void MainWindow::sendCommandTo(const CommunicationType &link, int type, int code
                                int extra)
 {
     SendPack pack = AllData::buildFrame(type, code, index, extra);
-    CommunicationType target = link;
-    emit sigDisposeData(target, pack);
+    emit sigDisposeData(link, pack);
 }
 
 void MainWindow::onMessageHandle(MessageCtl msg)

@@ -2,7 +2,6 @@
 
 #include <QFont>
 #include <QFontDatabase>
-#include <QFontInfo>
 
 namespace {
 
@@ -62,9 +61,4 @@ void installFontSubstitutions()
         if (!faces.isEmpty())
             QFont::insertSubstitutions(family, faces);
     }
-}
-
-QString resolvedFamily(const QString &family)
-{
-    return QFontInfo(QFont(family)).family();
 }

@@ -10,8 +10,5 @@
 // Installs the substitutions; call once before the first widget is built.
 void installFontSubstitutions();
 
-// The installed family a named family resolves to after the substitutions.
-QString resolvedFamily(const QString &family);
-
 // The families the program names.
 QStringList namedFamilies();

@@ -45,7 +45,12 @@ private slots:
     {
         DeviceEmulator *first = ports->add();
         DeviceEmulator *second = ports->add();
-        QVERIFY(connectDevice(*f));
+        // The reply checker is in place before the first port opens, so no
+        // unchecked chunk ever reaches the reply dispatch.
+        QVERIFY(!CommunicationExecute::getInstance()->checkFunc.load());
+        f->a().connectAction()->trigger();
+        QVERIFY(CommunicationExecute::getInstance()->checkFunc.load() == &AllData::takeFrame);
+        QVERIFY(waitForBox(f->prompts, QStringLiteral("设备连接完成！")));
         QCOMPARE(AllData::currentLink.kind, QStringLiteral("SERIAL_PORT"));
         QCOMPARE(AllData::currentLink.name, first->slavePath());
         QCOMPARE(f->a().portQueue(), QStringList{second->slavePath()});
