@@ -83,10 +83,10 @@ private slots:
         QTest::addColumn<QList<int>>("percents");
         using B = QList<QByteArray>;
         using I = QList<int>;
-        QTest::newRow("one byte") << bytesOf("10")
-                                  << B{bytesOf("BD A5 00 02 FE 01 00"),
-                                       bytesOf("BD A5 00 03 FF 01 10 EF"),
-                                       bytesOf("BD A5 00 02 FF 02 FE")}
+        QTest::newRow("one byte") << hexBytes("10")
+                                  << B{hexBytes("BD A5 00 02 FE 01 00"),
+                                       hexBytes("BD A5 00 03 FF 01 10 EF"),
+                                       hexBytes("BD A5 00 02 FF 02 FE")}
                                   << I{2, 3, 2} << I{0, 100};
         QTest::newRow("exactly 1024 bytes") << patternImage(1024) << B{} << I{2, 1026, 2}
                                             << I{0, 100};
