@@ -74,6 +74,7 @@ void UpdateThread::setHeaderPause(int ms)
 void UpdateThread::shutdown()
 {
     QThread *thread = workerThread;
+    Q_ASSERT(QThread::currentThread() != thread); // it would wait for itself
     {
         QMutexLocker lock(&stopMutex);
         stopRequested.store(true);
