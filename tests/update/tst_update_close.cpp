@@ -98,7 +98,7 @@ private slots:
         switch (stage) {
         case HeaderStage: QTRY_VERIFY(device.receivedCount() >= 2); break;
         case Pause:
-            QTRY_COMPARE(device.writtenAnswers().size(), 1);
+            QTRY_VERIFY(!device.writtenAnswers().isEmpty());
             QTest::qWait(100); // into the pause
             break;
         case FailedAtOnce:

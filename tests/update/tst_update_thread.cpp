@@ -153,8 +153,9 @@ private slots:
                     device->setSilentFor(2);
             });
             break;
-        case SplitAfter3: device->setSplitAnswer(3, 5); break;
-        case SplitAfter6: device->setSplitAnswer(6, 5); break;
+        // The pause keeps the two parts in two reads however late the reader.
+        case SplitAfter3: device->setSplitAnswer(3, 150); break;
+        case SplitAfter6: device->setSplitAnswer(6, 150); break;
         }
         const QByteArray image = patternImage(2500, 7);
         start(file("fw.bin", image), device->slavePath());
