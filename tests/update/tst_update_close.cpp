@@ -4,7 +4,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
+#include <atomic>
 #include <memory>
 
 #include "AllData.h"
@@ -70,10 +72,14 @@ private slots:
         QVERIFY2(device.open(), qPrintable(device.errorString()));
         const QString port = device.slavePath();
         setPortListFunc([port] { return QList<PortEntry>{{port, QString()}}; });
-        UpdateDialog::setDownloaderFactory([stage](QObject *parent) {
+        std::atomic<QThread *> deletedIn{nullptr};
+        UpdateDialog::setDownloaderFactory([stage, &deletedIn](QObject *parent) {
             auto *d = new UpdateThread(parent);
             d->setResendInterval(kInterval);
             d->setHeaderPause(stage == Pause ? kPause : 0);
+            QObject::connect(d, &QObject::destroyed, [&deletedIn] {
+                deletedIn = QThread::currentThread();
+            });
             return d;
         });
         switch (stage) {
@@ -106,6 +112,9 @@ private slots:
         }
         QVERIFY(dialog->close());
         dialog.reset(); // as the main window does once the dialog has closed
+        // The downloader went with it, deleted in the thread it worked in.
+        QVERIFY(deletedIn.load());
+        QVERIFY(deletedIn.load() != QThread::currentThread());
 
         QTest::qWait(20); // frames written before the close may still wait on the line
         const int heard = device.receivedCount();
