@@ -90,7 +90,7 @@ void UpdateThread::finishInThread()
     resendTimer->stop();
     tries = 0;
     closeSerial();
-    // Deleted here, in its own thread, before the thread's loop ends.
+    // Deleted in its own thread, at the latest as the thread ends.
     deleteLater();
     workerThread->quit();
 }
