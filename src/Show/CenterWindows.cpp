@@ -2,22 +2,17 @@
 #include "ui_CenterWindows.h"
 
 #include "AllData.h"
+#include "Protocol.h"
 
 namespace {
 
 const ChannelPageTraits kTraits = {
     "CenterWindows", "Show/centerwindows",
     {298, 253, 283, 268, 323}, // getter lines: slider, gain, freq, Q, button
-    4, 3, 5,                   // channel, record, band columns
+    Channel::Centre, Record::Centre, 5, // channel, record, band columns
     {true, false, false},
     true,
     "0°", "180°"};
-
-// The sends into the centre are fields of the input records, yet they go out
-// as centre commands.
-constexpr int kMusicRecord = 0;
-constexpr int kMicRecord = 1;
-constexpr int kEffectRecord = 2;
 
 } // namespace
 
@@ -26,11 +21,16 @@ CenterWindows::CenterWindows(QWidget *parent)
 {
     ui->setupUi(this);
     initUi();
+    // The sends into the centre are fields of the input records, yet they go
+    // out as centre commands.
     ChannelParam *records = AllData::params.channels;
-    addLevelRow(ui->horizontalSlider_CenToMus, ui->lineEdit_CenToMus, &records[kMusicRecord].centreSend, 5);
-    addLevelRow(ui->horizontalSlider_CenToMic, ui->lineEdit_CenToMic, &records[kMicRecord].centreSend, 6);
-    addLevelRow(ui->horizontalSlider_CenToEff, ui->lineEdit_CenToEff, &records[kEffectRecord].centreSend, 7);
-    addLevelRow(ui->horizontalSlider_Cen, ui->lineEdit_Cen, &record().volume, 1);
+    addLevelRow(ui->horizontalSlider_CenToMus, ui->lineEdit_CenToMus, &records[Record::Music].centreSend,
+                Code::MusicSend);
+    addLevelRow(ui->horizontalSlider_CenToMic, ui->lineEdit_CenToMic, &records[Record::Microphone].centreSend,
+                Code::MicSend);
+    addLevelRow(ui->horizontalSlider_CenToEff, ui->lineEdit_CenToEff, &records[Record::Effect].centreSend,
+                Code::EffectSend);
+    addLevelRow(ui->horizontalSlider_Cen, ui->lineEdit_Cen, &record().volume, Code::Level);
     initConnect();
     ui->label_Phase->hide();
     ui->widget_Switch->hide();

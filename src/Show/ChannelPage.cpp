@@ -3,6 +3,7 @@
 #include "AllData.h"
 #include "Chartview.h"
 #include "DSlider.h"
+#include "Protocol.h"
 #include "SwitchButton.h"
 
 #include <QCoreApplication>
@@ -285,7 +286,7 @@ void ChannelPage::applySliderGain(int band)
     prepareChart(band);
     m_chart->selectBand(chartBand(band));
     m_chart->setSelectedGain(AllData::sliderToDb(v));
-    sendDataChange(m_traits.channel, 4, band);
+    sendDataChange(m_traits.channel, Code::Band, band);
 }
 
 void ChannelPage::onSliderMoved_G(int band)
@@ -311,7 +312,7 @@ void ChannelPage::onLineFinished_F(int band)
     prepareChart(band);
     m_chart->selectBand(chartBand(band));
     m_chart->setSelectedFreq(hz);
-    sendDataChange(m_traits.channel, 4, band);
+    sendDataChange(m_traits.channel, Code::Band, band);
 }
 
 void ChannelPage::onLineFinished_G(int band)
@@ -333,7 +334,7 @@ void ChannelPage::onLineFinished_G(int band)
     prepareChart(band);
     m_chart->selectBand(chartBand(band));
     m_chart->setSelectedGain(g);
-    sendDataChange(m_traits.channel, 4, band);
+    sendDataChange(m_traits.channel, Code::Band, band);
 }
 
 void ChannelPage::onLineFinished_Q(int band)
@@ -353,7 +354,7 @@ void ChannelPage::onLineFinished_Q(int band)
     prepareChart(band);
     m_chart->selectBand(chartBand(band));
     m_chart->setSelectedQ(q);
-    sendDataChange(m_traits.channel, 4, band);
+    sendDataChange(m_traits.channel, Code::Band, band);
 }
 
 void ChannelPage::onToolBtnClicked_S(int button)
@@ -374,14 +375,14 @@ void ChannelPage::onToolBtnClicked_S(int button)
     markTypeButton(button);
     prepareChart(band);
     m_chart->setBandType(chartBand(band), type);
-    sendDataChange(m_traits.channel, 4, band);
+    sendDataChange(m_traits.channel, Code::Band, band);
 }
 
 void ChannelPage::EQ_ValueChange(GEQ_Param param)
 {
     const int band = bandOfChartIndex(param.index);
     if (band < 0) {
-        if (param.index == 100 || param.index == 200)
+        if (param.index == CutHandle::HighPass || param.index == CutHandle::LowPass)
             cutHandleDragged(param);
         return;
     }
@@ -396,7 +397,7 @@ void ChannelPage::EQ_ValueChange(GEQ_Param param)
     setFreqText(band, param.freq);
     setQText(band, param.q);
     acceptInput = 1;
-    sendDataChange(m_traits.channel, 4, band);
+    sendDataChange(m_traits.channel, Code::Band, band);
 }
 
 void ChannelPage::cutHandleDragged(const GEQ_Param &)
@@ -410,13 +411,13 @@ void ChannelPage::on_toolButton_EqSw_clicked()
     setEqSwitchStyle(rec.eqSwitch);
     m_chart->setEqEnabled(rec.eqSwitch == 0);
     // Every equaliser command carries the bypass byte; band 0's does too.
-    sendDataChange(m_traits.channel, 4, 0);
+    sendDataChange(m_traits.channel, Code::Band, 0);
 }
 
 void ChannelPage::on_toolButton_reset_clicked()
 {
     // The device answers with the channel's equaliser, which the shell stores.
-    sendDataChange(m_traits.channel, 16, -1);
+    sendDataChange(m_traits.channel, Code::EqReset, -1);
 }
 
 // ---- refresh ----
@@ -524,7 +525,7 @@ void PhasedChannelPage::CheckedChanged_slot(bool checked)
     if (!acceptInput)
         return;
     record().phase = checked ? 1 : 0;
-    sendDataChange(pageTraits().channel, 9, -1);
+    sendDataChange(pageTraits().channel, Code::Phase, -1);
 }
 
 void PhasedChannelPage::refreshPhase()

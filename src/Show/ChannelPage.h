@@ -11,7 +11,7 @@
 //     static const ChannelPageTraits kTraits = {
 //         "MicroPhoneWindows", "Show/microphonewindows",
 //         {341, 290, 324, 307, 372},        // getter lines: slider, gain, freq, Q, button
-//         2, 1, 7,                          // channel, record, band columns
+//         Channel::Microphone, Record::Microphone, 7, // channel, record, band columns
 //         {true, false, true},              // rules, see ChannelPageRules
 //         true,                             // creates the two unused validators
 //         "0", "180"};                      // phase switch texts (off, on)

@@ -3,15 +3,14 @@
 #include "AllData.h"
 #include "ChannelPage.h"
 #include "Chartview.h"
+#include "Protocol.h"
 
 #include <QLineEdit>
 #include <QSlider>
 
 namespace {
-constexpr int kLowHandle = 100;
-constexpr int kHighHandle = 200;
-constexpr int kLowCode = 5;
-constexpr int kHighCode = 6;
+constexpr int kLowHandle = CutHandle::HighPass;
+constexpr int kHighHandle = CutHandle::LowPass;
 } // namespace
 
 CutPair::CutPair(ChannelPage *page, const CutPairTraits &traits, QSlider *lowSlider, QLineEdit *lowEdit,
@@ -71,7 +70,7 @@ void CutPair::lowTyped()
     setLCutText(*m_low);
     m_page->acceptInput = 1;
     showLowOnChart(*m_low);
-    report(kLowCode);
+    report(Code::LowCut);
 }
 
 void CutPair::highTyped()
@@ -87,7 +86,7 @@ void CutPair::highTyped()
     setHCutText(*m_high);
     m_page->acceptInput = 1;
     showHighOnChart(*m_high);
-    report(kHighCode);
+    report(Code::HighCut);
 }
 
 void CutPair::lowSliderMoved(int value)
@@ -104,7 +103,7 @@ void CutPair::lowSliderMoved(int value)
     setLCutText(*m_low);
     m_page->acceptInput = 1;
     showLowOnChart(*m_low);
-    report(kLowCode);
+    report(Code::LowCut);
 }
 
 void CutPair::highSliderMoved(int value)
@@ -121,7 +120,7 @@ void CutPair::highSliderMoved(int value)
     setHCutText(*m_high);
     m_page->acceptInput = 1;
     showHighOnChart(*m_high);
-    report(kHighCode);
+    report(Code::HighCut);
 }
 
 bool CutPair::handleDragged(const GEQ_Param &param)
@@ -142,7 +141,7 @@ bool CutPair::handleDragged(const GEQ_Param &param)
         m_lowSlider->setValue(*m_low);
         setLCutText(*m_low);
         m_page->acceptInput = 1;
-        report(kLowCode);
+        report(Code::LowCut);
         return true;
     }
     if (param.index == kHighHandle) {
@@ -159,7 +158,7 @@ bool CutPair::handleDragged(const GEQ_Param &param)
         m_highSlider->setValue(*m_high);
         setHCutText(*m_high);
         m_page->acceptInput = 1;
-        report(kHighCode);
+        report(Code::HighCut);
         return true;
     }
     return false;

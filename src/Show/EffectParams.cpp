@@ -4,6 +4,7 @@
 
 #include "AllData.h"
 #include "EffectRows.h"
+#include "Protocol.h"
 #include "ui_EffectWindows.h"
 
 #include <QDebug>
@@ -14,7 +15,7 @@ namespace {
 
 uint8_t &rowByte(int row)
 {
-    return AllData::params.channels[2].effectParams[AllData::effectRowByte(row)];
+    return AllData::params.channels[Record::Effect].effectParams[AllData::effectRowByte(row)];
 }
 
 bool isRow(int row)

@@ -3,6 +3,7 @@
 // tables: the slots work on a row number and take everything else from here.
 
 #include "ParamBlock.h"
+#include "Protocol.h"
 
 #include <cstdint>
 
@@ -26,7 +27,7 @@ struct EffectCut
     uint8_t group;                // 1 echo, 0 reverb (EffectWindows::Group)
     char code;                    // report code of channel 3
 
-    int handle() const { return highPass ? 100 : 200; } // chart index
+    int handle() const { return highPass ? CutHandle::HighPass : CutHandle::LowPass; } // chart index
     int side() const { return highPass ? 0 : 1; }       // Chartview::moveCut side
 };
 
@@ -45,7 +46,7 @@ struct EffectRow
 // Report code of a row: the block that carries it.
 inline char effectRowCode(int row)
 {
-    return row < 9 ? 33 : 34;
+    return row < Code::EchoRowCount ? Code::EchoRows : Code::ReverbRows;
 }
 
 extern const EffectCut kEffectCuts[kEffectCutCount];

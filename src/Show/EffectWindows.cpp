@@ -4,6 +4,7 @@
 #include "Chartview.h"
 #include "DSlider.h"
 #include "EffectRows.h"
+#include "Protocol.h"
 #include "ui_EffectWindows.h"
 
 #include <QCoreApplication>
@@ -19,12 +20,11 @@ namespace {
 const ChannelPageTraits kTraits = {
     "EffectWindows", "Show/effectwindows",
     {373, 325, 357, 341, 401}, // getter lines: slider, gain, freq, Q, button
-    3, 2, 6,                   // channel, record (echo; the reverb bands live in 5), band columns
+    Channel::Effect, Record::Effect, 6, // channel, record (echo; the reverb bands have their own), band columns
     {false, false, false},
     false,                     // no validators
     "", ""};                   // no phase switch
 
-constexpr int kReverbRecord = 5;
 constexpr int kBandsPerGroup = 3;
 // The chart's plot runs from 20 Hz to 20000 Hz.
 constexpr int kPlotMinHz = 20;
@@ -192,7 +192,7 @@ QSlider *EffectWindows::getQSliderParamObj(int row) const
 
 ChannelParam &EffectWindows::bandRecord(int band) const
 {
-    return band < kBandsPerGroup ? record() : AllData::params.channels[kReverbRecord];
+    return band < kBandsPerGroup ? record() : AllData::params.channels[Record::Reverb];
 }
 
 int EffectWindows::bandOfChartIndex(int index) const

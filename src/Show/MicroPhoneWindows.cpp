@@ -3,20 +3,19 @@
 
 #include "AllData.h"
 #include "ChannelPageCuts.h"
+#include "Protocol.h"
 
 namespace {
 
 const ChannelPageTraits kMicPage = {
     "MicroPhoneWindows", "Show/microphonewindows",
     {341, 290, 324, 307, 372},
-    2, 1, 7,
+    Channel::Microphone, Record::Microphone, 7,
     {true, false, true},
     true,
     "0", "180"};
 
 const CutPairTraits kMicCuts = {20, 20000, true, true, false};
-
-constexpr int kFeedbackModeCode = 7;
 
 } // namespace
 
@@ -57,7 +56,7 @@ void MicroPhoneWindows::on_comboBox_MicMF_currentIndexChanged(int index)
     if (!acceptInput || index < 0 || rec.fbeMode == index)
         return;
     rec.fbeMode = static_cast<uint8_t>(index);
-    sendDataChange(pageTraits().channel, kFeedbackModeCode, -1);
+    sendDataChange(pageTraits().channel, Code::FeedbackMode, -1);
 }
 
 void MicroPhoneWindows::on_horizontalSlider_Lcut_valueChanged(int value)

@@ -3,6 +3,7 @@
 
 #include "AllData.h"
 #include "ChannelPageCuts.h"
+#include "Protocol.h"
 
 #include <QCursor>
 #include <QEvent>
@@ -12,16 +13,13 @@ namespace {
 const ChannelPageTraits kMusicPage = {
     "MusicWindows", "Show/musicwindows",
     {243, 192, 226, 209, 274},
-    1, 0, 7,
+    Channel::Music, Record::Music, 7,
     {false, true, true},
     true,
     "0", "180"};
 
 // 20..20000 Hz; a cut at either end is drawn as none, on both sides.
 const CutPairTraits kMusicCuts = {20, 20000, true, true, false};
-
-constexpr int kInputCode = 17;
-constexpr int kInputGainCode = 8;
 
 } // namespace
 
@@ -66,7 +64,7 @@ void MusicWindows::on_comboBox_MusInput_currentIndexChanged(int index)
     if (!acceptInput || index < 0 || rec.inputSelect == index + 1)
         return;
     rec.inputSelect = static_cast<uint8_t>(index + 1);
-    sendDataChange(pageTraits().channel, kInputCode, -1);
+    sendDataChange(pageTraits().channel, Code::InputSelect, -1);
 }
 
 void MusicWindows::on_comboBox_MusInputGain_currentIndexChanged(int index)
@@ -75,7 +73,7 @@ void MusicWindows::on_comboBox_MusInputGain_currentIndexChanged(int index)
     if (!acceptInput || index < 0 || rec.inputGain == index)
         return;
     rec.inputGain = static_cast<uint8_t>(index);
-    sendDataChange(pageTraits().channel, kInputGainCode, -1);
+    sendDataChange(pageTraits().channel, Code::InputGain, -1);
 }
 
 void MusicWindows::on_horizontalSlider_Lcut_valueChanged(int value)

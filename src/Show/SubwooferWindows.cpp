@@ -3,6 +3,7 @@
 
 #include "AllData.h"
 #include "ChannelPageCuts.h"
+#include "Protocol.h"
 
 #include <algorithm>
 
@@ -11,7 +12,7 @@ namespace {
 const ChannelPageTraits kTraits = {
     "SubwooferWindows", "Show/subwooferwindows",
     {427, 388, 414, 401, 446}, // getter lines: slider, gain, freq, Q, button
-    5, 4, 3,                   // channel, record, band columns
+    Channel::Subwoofer, Record::Subwoofer, 3, // channel, record, band columns
     {true, false, true},
     true,
     "0°", "180°"};
@@ -19,7 +20,6 @@ const ChannelPageTraits kTraits = {
 // Low-pass type always 6; both handles held to the subwoofer's range.
 const CutPairTraits kCuts = {20, 400, false, false, true};
 
-constexpr qint8 kDelayCode = 8;
 constexpr int kMaxDelay = 100; // tenths of a millisecond
 
 // The delay typed in milliseconds with one decimal, as tenths 0..100.
@@ -41,8 +41,8 @@ SubwooferWindows::SubwooferWindows(QWidget *parent)
     ui->setupUi(this);
     initUi();
     ChannelParam &rec = record();
-    addLevelRow(ui->horizontalSlider_SubVol, ui->lineEdit_SubVol, &rec.volume, 1);
-    addLevelRow(ui->horizontalSlider_MicVol, ui->lineEdit_MicVol, &rec.micVolume, 2);
+    addLevelRow(ui->horizontalSlider_SubVol, ui->lineEdit_SubVol, &rec.volume, Code::Level);
+    addLevelRow(ui->horizontalSlider_MicVol, ui->lineEdit_MicVol, &rec.micVolume, Code::SubwooferMic);
     cuts = std::make_unique<CutPair>(this, kCuts, ui->horizontalSlider_Lcut, ui->lineEdit_Lcut,
                                      ui->horizontalSlider_Hcut, ui->lineEdit_Hcut, &rec.lowCut,
                                      &rec.highCut);
@@ -90,7 +90,7 @@ void SubwooferWindows::on_horizontalSlider_Delay_valueChanged(int value)
     record().delay = static_cast<quint16>(value);
     setDelayText(value);
     acceptInput = 1;
-    sendDataChange(kTraits.channel, kDelayCode, -1);
+    sendDataChange(kTraits.channel, Code::Delay, -1);
 }
 
 void SubwooferWindows::on_lineEdit_Delay_editingFinished()
@@ -104,7 +104,7 @@ void SubwooferWindows::on_lineEdit_Delay_editingFinished()
     setDelayText(tenths);
     acceptInput = 1;
     // Reported also when unchanged: finishing the edit resends the delay.
-    sendDataChange(kTraits.channel, kDelayCode, -1);
+    sendDataChange(kTraits.channel, Code::Delay, -1);
 }
 
 void SubwooferWindows::setDelayText(int tenths)

@@ -2,13 +2,14 @@
 #include "ui_SurroundWindows.h"
 
 #include "AllData.h"
+#include "Protocol.h"
 
 namespace {
 
 const ChannelPageTraits kTraits = {
     "SurroundWindows", "Show/surroundwindows",
     {302, 257, 287, 272, 327}, // getter lines: slider, gain, freq, Q, button
-    7, 6, 5,                   // channel, record, band columns
+    Channel::Surround, Record::Surround, 5, // channel, record, band columns
     {true, false, false},
     true,
     "0", "180"};
@@ -21,10 +22,10 @@ SurroundWindows::SurroundWindows(QWidget *parent)
     ui->setupUi(this);
     initUi();
     ChannelParam &rec = record();
-    addLevelRow(ui->horizontalSlider_Main, ui->lineEdit_Main, &rec.surroundMusicSend, 5);
-    addLevelRow(ui->horizontalSlider_MusVol, ui->lineEdit_MusVol, &rec.surroundMicSend, 6);
-    addLevelRow(ui->horizontalSlider_MicVol, ui->lineEdit_MicVol, &rec.surroundEffectSend, 7);
-    addLevelRow(ui->horizontalSlider_SurVol, ui->lineEdit_SurVol, &rec.volume, 1);
+    addLevelRow(ui->horizontalSlider_Main, ui->lineEdit_Main, &rec.surroundMusicSend, Code::MusicSend);
+    addLevelRow(ui->horizontalSlider_MusVol, ui->lineEdit_MusVol, &rec.surroundMicSend, Code::MicSend);
+    addLevelRow(ui->horizontalSlider_MicVol, ui->lineEdit_MicVol, &rec.surroundEffectSend, Code::EffectSend);
+    addLevelRow(ui->horizontalSlider_SurVol, ui->lineEdit_SurVol, &rec.volume, Code::Level);
     initConnect();
     ui->widget_6->hide();
     ui->widget_eq4->hide();
