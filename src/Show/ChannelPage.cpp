@@ -3,6 +3,7 @@
 #include "AllData.h"
 #include "Chartview.h"
 #include "DSlider.h"
+#include "InputPause.h"
 #include "Protocol.h"
 #include "SwitchButton.h"
 
@@ -279,10 +280,11 @@ void ChannelPage::applySliderGain(int band)
     selectedBand = band;
     if (m_traits.rules.sliderSkipsStoredValue && v == rec.bandGain[slot])
         return;
-    acceptInput = 0;
-    rec.bandGain[slot] = static_cast<uint8_t>(v);
-    setGainText(band, AllData::sliderToDb(v));
-    acceptInput = 1;
+    {
+        const InputPause pause(acceptInput);
+        rec.bandGain[slot] = static_cast<uint8_t>(v);
+        setGainText(band, AllData::sliderToDb(v));
+    }
     prepareChart(band);
     m_chart->selectBand(chartBand(band));
     m_chart->setSelectedGain(AllData::sliderToDb(v));
@@ -305,10 +307,11 @@ void ChannelPage::onLineFinished_F(int band)
     selectedBand = band;
     if (hz == rec.bandFreq[slot])
         return;
-    acceptInput = 0;
     rec.bandFreq[slot] = hz;
-    setFreqText(band, hz);
-    acceptInput = 1;
+    {
+        const InputPause pause(acceptInput);
+        setFreqText(band, hz);
+    }
     prepareChart(band);
     m_chart->selectBand(chartBand(band));
     m_chart->setSelectedFreq(hz);
@@ -326,11 +329,12 @@ void ChannelPage::onLineFinished_G(int band)
     const int step = AllData::dbToSlider(g);
     if (step == rec.bandGain[slot])
         return;
-    acceptInput = 0;
-    rec.bandGain[slot] = static_cast<uint8_t>(step);
-    numToSlider_G(band)->setValue(step);
-    setGainText(band, g);
-    acceptInput = 1;
+    {
+        const InputPause pause(acceptInput);
+        rec.bandGain[slot] = static_cast<uint8_t>(step);
+        numToSlider_G(band)->setValue(step);
+        setGainText(band, g);
+    }
     prepareChart(band);
     m_chart->selectBand(chartBand(band));
     m_chart->setSelectedGain(g);
@@ -347,10 +351,11 @@ void ChannelPage::onLineFinished_Q(int band)
     const int qByte = AllData::qToByte(q);
     if (qByte == rec.bandQ[slot])
         return;
-    acceptInput = 0;
-    rec.bandQ[slot] = static_cast<uint8_t>(qByte);
-    setQText(band, q);
-    acceptInput = 1;
+    {
+        const InputPause pause(acceptInput);
+        rec.bandQ[slot] = static_cast<uint8_t>(qByte);
+        setQText(band, q);
+    }
     prepareChart(band);
     m_chart->selectBand(chartBand(band));
     m_chart->setSelectedQ(q);
@@ -391,12 +396,13 @@ void ChannelPage::EQ_ValueChange(GEQ_Param param)
     rec.bandGain[slot] = static_cast<uint8_t>(AllData::dbToSlider(param.gain));
     rec.bandFreq[slot] = param.freq;
     rec.bandQ[slot] = static_cast<uint8_t>(AllData::qToByte(param.q));
-    acceptInput = 0;
-    numToSlider_G(band)->setValue(rec.bandGain[slot]);
-    setGainText(band, param.gain);
-    setFreqText(band, param.freq);
-    setQText(band, param.q);
-    acceptInput = 1;
+    {
+        const InputPause pause(acceptInput);
+        numToSlider_G(band)->setValue(rec.bandGain[slot]);
+        setGainText(band, param.gain);
+        setFreqText(band, param.freq);
+        setQText(band, param.q);
+    }
     sendDataChange(m_traits.channel, Code::Band, band);
 }
 
@@ -465,7 +471,7 @@ void ChannelPage::fillCutCurve(EqCurveParams &curve)
 void ChannelPage::updateData()
 {
     const ChannelParam &rec = record();
-    acceptInput = 0;
+    const InputPause pause(acceptInput);
     setUpChartCuts();
     fillCutCurve(eqParams);
     fillBandCurve(eqParams, rec);
@@ -486,7 +492,6 @@ void ChannelPage::updateData()
     }
     refreshOwnControls();
     refreshPhase();
-    acceptInput = 1;
 }
 
 // ---- pages with a phase switch ----

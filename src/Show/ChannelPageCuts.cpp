@@ -3,6 +3,7 @@
 #include "AllData.h"
 #include "ChannelPage.h"
 #include "Chartview.h"
+#include "InputPause.h"
 #include "Protocol.h"
 
 #include <QLineEdit>
@@ -64,11 +65,12 @@ void CutPair::lowTyped()
     const int hz = typedHz(m_lowEdit);
     if (hz == *m_low)
         return; // the typed text stays
-    m_page->acceptInput = 0;
-    *m_low = hz < *m_high ? hz : *m_high;
-    m_lowSlider->setValue(*m_low);
-    setLCutText(*m_low);
-    m_page->acceptInput = 1;
+    {
+        const InputPause pause(m_page->acceptInput);
+        *m_low = hz < *m_high ? hz : *m_high;
+        m_lowSlider->setValue(*m_low);
+        setLCutText(*m_low);
+    }
     showLowOnChart(*m_low);
     report(Code::LowCut);
 }
@@ -80,11 +82,12 @@ void CutPair::highTyped()
     const int hz = typedHz(m_highEdit);
     if (hz == *m_high)
         return;
-    m_page->acceptInput = 0;
-    *m_high = hz > *m_low ? hz : *m_low;
-    m_highSlider->setValue(*m_high);
-    setHCutText(*m_high);
-    m_page->acceptInput = 1;
+    {
+        const InputPause pause(m_page->acceptInput);
+        *m_high = hz > *m_low ? hz : *m_low;
+        m_highSlider->setValue(*m_high);
+        setHCutText(*m_high);
+    }
     showHighOnChart(*m_high);
     report(Code::HighCut);
 }
@@ -93,15 +96,16 @@ void CutPair::lowSliderMoved(int value)
 {
     if (!m_page->acceptInput || value == *m_low)
         return;
-    m_page->acceptInput = 0;
-    if (value < *m_high) {
-        *m_low = value;
-    } else {
-        *m_low = *m_high;
-        m_lowSlider->setValue(*m_low); // springs back; the flag mutes the echo
+    {
+        const InputPause pause(m_page->acceptInput);
+        if (value < *m_high) {
+            *m_low = value;
+        } else {
+            *m_low = *m_high;
+            m_lowSlider->setValue(*m_low); // springs back; the flag mutes the echo
+        }
+        setLCutText(*m_low);
     }
-    setLCutText(*m_low);
-    m_page->acceptInput = 1;
     showLowOnChart(*m_low);
     report(Code::LowCut);
 }
@@ -110,15 +114,16 @@ void CutPair::highSliderMoved(int value)
 {
     if (!m_page->acceptInput || value == *m_high)
         return;
-    m_page->acceptInput = 0;
-    if (value > *m_low) {
-        *m_high = value;
-    } else {
-        *m_high = *m_low;
-        m_highSlider->setValue(*m_high);
+    {
+        const InputPause pause(m_page->acceptInput);
+        if (value > *m_low) {
+            *m_high = value;
+        } else {
+            *m_high = *m_low;
+            m_highSlider->setValue(*m_high);
+        }
+        setHCutText(*m_high);
     }
-    setHCutText(*m_high);
-    m_page->acceptInput = 1;
     showHighOnChart(*m_high);
     report(Code::HighCut);
 }
@@ -137,10 +142,11 @@ bool CutPair::handleDragged(const GEQ_Param &param)
             chart->selectBand(kLowHandle);
             chart->moveCut(0, *m_low);
         }
-        m_page->acceptInput = 0;
-        m_lowSlider->setValue(*m_low);
-        setLCutText(*m_low);
-        m_page->acceptInput = 1;
+        {
+            const InputPause pause(m_page->acceptInput);
+            m_lowSlider->setValue(*m_low);
+            setLCutText(*m_low);
+        }
         report(Code::LowCut);
         return true;
     }
@@ -154,10 +160,11 @@ bool CutPair::handleDragged(const GEQ_Param &param)
             chart->selectBand(kHighHandle);
             chart->moveCut(1, *m_high);
         }
-        m_page->acceptInput = 0;
-        m_highSlider->setValue(*m_high);
-        setHCutText(*m_high);
-        m_page->acceptInput = 1;
+        {
+            const InputPause pause(m_page->acceptInput);
+            m_highSlider->setValue(*m_high);
+            setHCutText(*m_high);
+        }
         report(Code::HighCut);
         return true;
     }

@@ -4,6 +4,7 @@
 #include "Chartview.h"
 #include "DSlider.h"
 #include "EffectRows.h"
+#include "InputPause.h"
 #include "Protocol.h"
 #include "ui_EffectWindows.h"
 
@@ -274,7 +275,7 @@ void EffectWindows::showGroup(int group, int selection)
 
 void EffectWindows::updateData()
 {
-    acceptInput = 0;
+    const InputPause pause(acceptInput);
     setUpChartCuts();
     fillCutCurve(eqParams);
     fillBandCurve(eqParams, bandRecord(eqGroup == EchoGroup ? 0 : kBandsPerGroup));
@@ -303,7 +304,6 @@ void EffectWindows::updateData()
         setParamSlider(row);
     }
     hideUnusedControls();
-    acceptInput = 1;
 }
 
 // ---- cuts ----
@@ -358,7 +358,7 @@ void EffectWindows::all_Slider_Cut_slot(int cut)
         return;
     const EffectCut &c = cutRow(cut);
     const int v = getQSliderCutObj(cut)->value();
-    acceptInput = 0;
+    const InputPause pause(acceptInput);
     // Springs back onto the other cut rather than crossing it.
     const int hz = orderedCut(cut, v);
     storeCut(cut, hz);
@@ -366,7 +366,6 @@ void EffectWindows::all_Slider_Cut_slot(int cut)
         showGroup(c.group, c.handle());
     showCutOnChart(cut, hz);
     sendDataChange(kTraits.channel, c.code, -1);
-    acceptInput = 1;
 }
 
 void EffectWindows::onCutEditValue(int cut)
@@ -379,14 +378,13 @@ void EffectWindows::onCutEditValue(int cut)
     const QString text = getCutEditObj(cut)->text();
     const int stored = record().*c.field;
     const int v = boundedCut(cut, text == freqText(stored) ? stored : parsedInt(text));
-    acceptInput = 0;
+    const InputPause pause(acceptInput);
     const int hz = orderedCut(cut, v);
     storeCut(cut, hz);
     // The other group's handles are rebuilt from the record when it is shown.
     if (c.group == eqGroup)
         showCutOnChart(cut, hz);
     sendDataChange(kTraits.channel, c.code, -1);
-    acceptInput = 1;
 }
 
 void EffectWindows::cutHandleDragged(const GEQ_Param &param)
@@ -414,9 +412,10 @@ void EffectWindows::cutHandleDragged(const GEQ_Param &param)
                       || (dragged <= lower && lower > kPlotMinHz);
     if (held)
         showCutOnChart(cut, hz);
-    acceptInput = 0;
-    storeCut(cut, hz);
-    acceptInput = 1;
+    {
+        const InputPause pause(acceptInput);
+        storeCut(cut, hz);
+    }
     sendDataChange(kTraits.channel, c.code, -1);
 }
 

@@ -3,6 +3,7 @@
 
 #include "AllData.h"
 #include "ChannelPageCuts.h"
+#include "InputPause.h"
 #include "Protocol.h"
 
 #include <algorithm>
@@ -86,10 +87,11 @@ void SubwooferWindows::on_horizontalSlider_Delay_valueChanged(int value)
 {
     if (!acceptInput)
         return;
-    acceptInput = 0;
     record().delay = static_cast<quint16>(value);
-    setDelayText(value);
-    acceptInput = 1;
+    {
+        const InputPause pause(acceptInput);
+        setDelayText(value);
+    }
     sendDataChange(kTraits.channel, Code::Delay, -1);
 }
 
@@ -98,11 +100,12 @@ void SubwooferWindows::on_lineEdit_Delay_editingFinished()
     if (!acceptInput)
         return;
     const int tenths = readDelay(ui->lineEdit_Delay->text());
-    acceptInput = 0;
     record().delay = static_cast<quint16>(tenths);
-    ui->horizontalSlider_Delay->setValue(tenths);
-    setDelayText(tenths);
-    acceptInput = 1;
+    {
+        const InputPause pause(acceptInput);
+        ui->horizontalSlider_Delay->setValue(tenths);
+        setDelayText(tenths);
+    }
     // Reported also when unchanged: finishing the edit resends the delay.
     sendDataChange(kTraits.channel, Code::Delay, -1);
 }
