@@ -184,44 +184,39 @@ void ChannelPage::logGetterError(const char *getter, int line, int index) const
     qDebug() << "[" << m_traits.sourcePath << "]" << "[" << line << "]" << text.constData() << index;
 }
 
+// An index outside the family logs its line and gets the family's first widget.
+template <class W>
+W *ChannelPage::familyMember(const QVector<W *> &family, int index, const char *getter, int line) const
+{
+    if (index >= 0 && index < family.size())
+        return family[index];
+    logGetterError(getter, line, index);
+    return family.value(0);
+}
+
 DSlider *ChannelPage::numToSlider_G(int band) const
 {
-    if (isBand(band))
-        return m_gainSliders[band];
-    logGetterError("numToSlider_G", m_traits.lines.slider_G, band);
-    return m_gainSliders.value(0);
+    return familyMember(m_gainSliders, band, "numToSlider_G", m_traits.lines.slider_G);
 }
 
 QLineEdit *ChannelPage::numToLineEdit_G(int band) const
 {
-    if (isBand(band))
-        return m_gainEdits[band];
-    logGetterError("numToLineEdit_G", m_traits.lines.lineEdit_G, band);
-    return m_gainEdits.value(0);
+    return familyMember(m_gainEdits, band, "numToLineEdit_G", m_traits.lines.lineEdit_G);
 }
 
 QLineEdit *ChannelPage::numToLineEdit_F(int band) const
 {
-    if (isBand(band))
-        return m_freqEdits[band];
-    logGetterError("numToLineEdit_F", m_traits.lines.lineEdit_F, band);
-    return m_freqEdits.value(0);
+    return familyMember(m_freqEdits, band, "numToLineEdit_F", m_traits.lines.lineEdit_F);
 }
 
 QLineEdit *ChannelPage::numToLineEdit_Q(int band) const
 {
-    if (isBand(band))
-        return m_qEdits[band];
-    logGetterError("numToLineEdit_Q", m_traits.lines.lineEdit_Q, band);
-    return m_qEdits.value(0);
+    return familyMember(m_qEdits, band, "numToLineEdit_Q", m_traits.lines.lineEdit_Q);
 }
 
 QToolButton *ChannelPage::numToToolBtn_S(int button) const
 {
-    if (button >= 0 && button < m_typeButtons.size())
-        return m_typeButtons[button];
-    logGetterError("numToToolBtn_S", m_traits.lines.toolBtn_S, button);
-    return m_typeButtons.value(0);
+    return familyMember(m_typeButtons, button, "numToToolBtn_S", m_traits.lines.toolBtn_S);
 }
 
 // ---- texts and styles ----
@@ -270,25 +265,34 @@ void ChannelPage::markTypeButton(int button)
 
 // ---- band edits ----
 
+// What every band edit from the band's own widgets ends with: the record and
+// the band's widgets written with input paused, the chart on the band, one report.
+template <class Write>
+void ChannelPage::commitBandEdit(int band, Write write, void (Chartview::*showOnChart)(float), float value)
+{
+    {
+        const InputPause pause(acceptInput);
+        write(bandRecord(band), bandSlot(band));
+    }
+    prepareChart(band);
+    m_chart->selectBand(chartBand(band));
+    (m_chart->*showOnChart)(value);
+    sendDataChange(m_traits.channel, Code::Band, band);
+}
+
 void ChannelPage::applySliderGain(int band)
 {
     if (!isBand(band))
         return;
-    ChannelParam &rec = bandRecord(band);
-    const int slot = bandSlot(band);
     const int v = numToSlider_G(band)->value();
     selectedBand = band;
-    if (m_traits.rules.sliderSkipsStoredValue && v == rec.bandGain[slot])
+    if (m_traits.rules.sliderSkipsStoredValue && v == bandRecord(band).bandGain[bandSlot(band)])
         return;
-    {
-        const InputPause pause(acceptInput);
+    const float dB = AllData::sliderToDb(v);
+    commitBandEdit(band, [&](ChannelParam &rec, int slot) {
         rec.bandGain[slot] = static_cast<uint8_t>(v);
-        setGainText(band, AllData::sliderToDb(v));
-    }
-    prepareChart(band);
-    m_chart->selectBand(chartBand(band));
-    m_chart->setSelectedGain(AllData::sliderToDb(v));
-    sendDataChange(m_traits.channel, Code::Band, band);
+        setGainText(band, dB);
+    }, &Chartview::setSelectedGain, dB);
 }
 
 void ChannelPage::onSliderMoved_G(int band)
@@ -301,65 +305,44 @@ void ChannelPage::onLineFinished_F(int band)
 {
     if (!acceptInput || !isBand(band))
         return;
-    ChannelParam &rec = bandRecord(band);
-    const int slot = bandSlot(band);
     const int hz = AllData::clampHz(parsedInt(numToLineEdit_F(band)->text()));
     selectedBand = band;
-    if (hz == rec.bandFreq[slot])
-        return;
-    rec.bandFreq[slot] = hz;
-    {
-        const InputPause pause(acceptInput);
+    if (hz == bandRecord(band).bandFreq[bandSlot(band)])
+        return; // the typed text stays
+    commitBandEdit(band, [&](ChannelParam &rec, int slot) {
+        rec.bandFreq[slot] = hz;
         setFreqText(band, hz);
-    }
-    prepareChart(band);
-    m_chart->selectBand(chartBand(band));
-    m_chart->setSelectedFreq(hz);
-    sendDataChange(m_traits.channel, Code::Band, band);
+    }, &Chartview::setSelectedFreq, static_cast<float>(hz));
 }
 
 void ChannelPage::onLineFinished_G(int band)
 {
     if (!acceptInput || !isBand(band))
         return;
-    ChannelParam &rec = bandRecord(band);
-    const int slot = bandSlot(band);
     const float g = AllData::clampDb(parsedFloat(numToLineEdit_G(band)->text()));
     selectedBand = band;
     const int step = AllData::dbToSlider(g);
-    if (step == rec.bandGain[slot])
+    if (step == bandRecord(band).bandGain[bandSlot(band)])
         return;
-    {
-        const InputPause pause(acceptInput);
+    commitBandEdit(band, [&](ChannelParam &rec, int slot) {
         rec.bandGain[slot] = static_cast<uint8_t>(step);
         numToSlider_G(band)->setValue(step);
-        setGainText(band, g);
-    }
-    prepareChart(band);
-    m_chart->selectBand(chartBand(band));
-    m_chart->setSelectedGain(g);
-    sendDataChange(m_traits.channel, Code::Band, band);
+        setGainText(band, g); // the clamped typed value, not the stored step
+    }, &Chartview::setSelectedGain, g);
 }
 
 void ChannelPage::onLineFinished_Q(int band)
 {
     if (!acceptInput || !isBand(band))
         return;
-    ChannelParam &rec = bandRecord(band);
-    const int slot = bandSlot(band);
     const float q = AllData::clampQ(parsedFloat(numToLineEdit_Q(band)->text()));
     const int qByte = AllData::qToByte(q);
-    if (qByte == rec.bandQ[slot])
+    if (qByte == bandRecord(band).bandQ[bandSlot(band)])
         return;
-    {
-        const InputPause pause(acceptInput);
+    commitBandEdit(band, [&](ChannelParam &rec, int slot) {
         rec.bandQ[slot] = static_cast<uint8_t>(qByte);
         setQText(band, q);
-    }
-    prepareChart(band);
-    m_chart->selectBand(chartBand(band));
-    m_chart->setSelectedQ(q);
-    sendDataChange(m_traits.channel, Code::Band, band);
+    }, &Chartview::setSelectedQ, q);
 }
 
 void ChannelPage::onToolBtnClicked_S(int button)

@@ -189,7 +189,12 @@ protected:
 
 private:
     bool isBand(int band) const { return band >= 0 && band < m_traits.bandColumns; }
+    // write(record, slot) stores the edit and writes the band's widgets.
+    template <class Write>
+    void commitBandEdit(int band, Write write, void (Chartview::*showOnChart)(float), float value);
     void logGetterError(const char *getter, int line, int index) const;
+    template <class W>
+    W *familyMember(const QVector<W *> &family, int index, const char *getter, int line) const;
 
     const ChannelPageTraits m_traits;
     Chartview *m_chart = nullptr;
