@@ -381,9 +381,8 @@ void EffectWindows::onCutEditValue(int cut)
     const InputPause pause(acceptInput);
     const int hz = orderedCut(cut, v);
     storeCut(cut, hz);
-    // The other group's handles are rebuilt from the record when it is shown.
-    if (c.group == eqGroup)
-        showCutOnChart(cut, hz);
+    // The chart is left as it is: its handle follows at the next group switch
+    // or refresh, which rebuild the chart from the record.
     sendDataChange(kTraits.channel, c.code, -1);
 }
 
