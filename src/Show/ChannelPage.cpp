@@ -370,8 +370,8 @@ void ChannelPage::EQ_ValueChange(GEQ_Param param)
 {
     const int band = bandOfChartIndex(param.index);
     if (band < 0) {
-        if (param.index == CutHandle::HighPass || param.index == CutHandle::LowPass)
-            cutHandleDragged(param);
+        if (m_shownCuts)
+            m_shownCuts->handleDragged(param);
         return;
     }
     ChannelParam &rec = bandRecord(band);
@@ -387,10 +387,6 @@ void ChannelPage::EQ_ValueChange(GEQ_Param param)
         setQText(band, param.q);
     }
     sendDataChange(m_traits.channel, Code::Band, band);
-}
-
-void ChannelPage::cutHandleDragged(const GEQ_Param &)
-{
 }
 
 void ChannelPage::on_toolButton_EqSw_clicked()
@@ -438,17 +434,78 @@ void ChannelPage::showBand(int band)
     setFreqText(band, rec.bandFreq[slot]);
 }
 
+// ---- cuts ----
+
+CutPair &ChannelPage::addCutPair(const CutPairTraits &traits, const CutPair::Controls &low,
+                                 const CutPair::Controls &high)
+{
+    const int channel = m_traits.channel;
+    m_cutPairs.push_back(std::make_unique<CutPair>(
+        traits, low, high, m_chart, acceptInput,
+        [this, channel](char code) { sendDataChange(channel, code, -1); }));
+    CutPair *pair = m_cutPairs.back().get();
+    if (!m_shownCuts)
+        m_shownCuts = pair;
+    return *pair;
+}
+
+void ChannelPage::showCutPair(CutPair *pair)
+{
+    m_shownCuts = pair;
+}
+
+CutPair &ChannelPage::shownCuts() const
+{
+    Q_ASSERT(m_shownCuts);
+    return *m_shownCuts;
+}
+
 void ChannelPage::setUpChartCuts()
 {
+    if (m_shownCuts) {
+        m_shownCuts->setUpChart();
+        return;
+    }
     m_chart->setCutsSelectable(false);
     m_chart->setHighCutVisible(false);
     m_chart->setLowCutVisible(false);
 }
 
-void ChannelPage::fillCutCurve(EqCurveParams &curve)
+void ChannelPage::fillCutCurve(EqCurveParams &curve) const
 {
+    if (m_shownCuts) {
+        m_shownCuts->fillCurve(curve);
+        return;
+    }
+    // No cut drawn; the chart leaves the frequencies alone then.
     curve.hpfType = 0;
     curve.lpfType = 0;
+}
+
+void ChannelPage::refreshCuts()
+{
+    for (const std::unique_ptr<CutPair> &pair : m_cutPairs)
+        pair->refresh();
+}
+
+void ChannelPage::setLCutText(int hz)
+{
+    shownCuts().setText(CutPair::Low, hz);
+}
+
+void ChannelPage::setHCutText(int hz)
+{
+    shownCuts().setText(CutPair::High, hz);
+}
+
+void ChannelPage::setLCutSlider(int value)
+{
+    shownCuts().setSlider(CutPair::Low, value);
+}
+
+void ChannelPage::setHCutSlider(int value)
+{
+    shownCuts().setSlider(CutPair::High, value);
 }
 
 void ChannelPage::updateData()
@@ -473,6 +530,7 @@ void ChannelPage::updateData()
         if (rec.bandType[i] <= 2)
             markTypeButton(3 * i + rec.bandType[i]);
     }
+    refreshCuts();
     refreshOwnControls();
     refreshPhase();
 }

@@ -35,10 +35,8 @@
 // CheckedChanged_slot. A page implements setText() (its texts, context "QLabel").
 //
 // Hooks (all optional):
-//   setUpChartCuts()       refresh step 2 (default: both cut handles hidden and unselectable)
-//   fillCutCurve(curve)    refresh step 3 (default: both cut types 0, frequencies untouched)
 //   refreshOwnControls()   refresh step 10, the page's own controls
-//   cutHandleDragged(p)    chart drag of index 100 or 200 (default: ignored)
+//   refreshPhase()         refresh step 11, the switches
 //   bandRecord/bandSlot/chartBand/bandOfChartIndex/switchRecord/prepareChart:
 //                          where a page band lives and how it maps to the chart
 //                          (the effect page keeps bands 3..5 in record 5 and
@@ -46,16 +44,21 @@
 // A page with its own refresh overrides updateData() and uses showBand(),
 // fillBandCurve(), clearTypeButtonStyles(), markTypeButton(), setEqSwitchStyle().
 //
-// The cut pair (low-cut and high-cut slider and line edit, chart handles 100 and
-// 200, ordering low <= high) is CutPair in ChannelPageCuts.h; the page forwards
-// its by-name slots and the three refresh hooks to it.
+// Cut filters: a page with cuts makes its CutPair (CutPair.h) with addCutPair
+// after initUi and joins its by-name cut slots to shownCuts(). The refresh
+// and the chart's drags of the cut handles then go to the shown pair; without
+// a pair the chart's cut handles are hidden and drags of them ignored.
 
 #include "ChartTypes.h"
+#include "CutPair.h"
 #include "MessageCtl.h"
 
 #include <QPoint>
 #include <QVector>
 #include <QWidget>
+
+#include <memory>
+#include <vector>
 
 class Chartview;
 class DSlider;
@@ -105,7 +108,6 @@ struct ChannelPageTraits
 class ChannelPage : public QWidget
 {
     Q_OBJECT
-    friend class CutPair;
 
 public:
     ChannelPage(const ChannelPageTraits &traits, QWidget *parent);
@@ -167,11 +169,24 @@ protected:
     // Bands shown by the widgets: the record's count, at most the form's columns.
     int shownBands(const ChannelParam &rec) const;
 
-    virtual void setUpChartCuts();
-    virtual void fillCutCurve(EqCurveParams &curve);
+    // The cut pairs, made after initUi; the first one made is the one shown.
+    CutPair &addCutPair(const CutPairTraits &traits, const CutPair::Controls &low,
+                        const CutPair::Controls &high);
+    // The pair whose cuts the chart's handles stand for.
+    void showCutPair(CutPair *pair);
+    CutPair &shownCuts() const;
+    // Refresh steps 2 and 3 from the shown pair, and the controls of every pair.
+    void setUpChartCuts();
+    void fillCutCurve(EqCurveParams &curve) const;
+    void refreshCuts();
+    // The shown pair's texts and sliders.
+    void setLCutText(int hz);
+    void setHCutText(int hz);
+    void setLCutSlider(int value);
+    void setHCutSlider(int value);
+
     virtual void refreshOwnControls() {}
     virtual void refreshPhase() {}
-    virtual void cutHandleDragged(const GEQ_Param &param);
 
     virtual ChannelParam &bandRecord(int band) const;
     virtual int bandSlot(int band) const { return band; }
@@ -203,6 +218,8 @@ private:
     QVector<QLineEdit *> m_freqEdits;
     QVector<QLineEdit *> m_qEdits;
     QVector<QToolButton *> m_typeButtons;
+    std::vector<std::unique_ptr<CutPair>> m_cutPairs;
+    CutPair *m_shownCuts = nullptr;
 };
 
 // Every page but the effect page: a phase switch and the chart-selection slot.

@@ -27,9 +27,15 @@ const ChannelPageTraits kTraits = {
     "", ""};                   // no phase switch
 
 constexpr int kBandsPerGroup = 3;
-// The chart's plot runs from 20 Hz to 20000 Hz.
-constexpr int kPlotMinHz = 20;
-constexpr int kPlotMaxHz = 20000;
+// The reverb and the echo cuts, told apart by their codes.
+const CutPairTraits kReverbCuts = {
+    Code::ReverbHighPass, Code::ReverbLowPass, EffectWindows::freqText,
+    20, 20000, false, // the chart's ordinary limits; the sliders give the alternative ones
+    CutTypes::Fixed, CutRules::EffectGroup};
+const CutPairTraits kEchoCuts = {
+    Code::EchoHighPass, Code::EchoLowPass, EffectWindows::freqText,
+    20, 20000, false,
+    CutTypes::Fixed, CutRules::EffectGroup};
 
 // The labels, apart from the parameter rows, and their texts in context "QLabel".
 struct LabelText
@@ -58,21 +64,20 @@ void logRowError(int line, const char *text, int index)
     qDebug() << "[" << "Show/effectwindows" << "]" << "[" << line << "]" << text << index;
 }
 
-int parsedInt(const QString &text)
-{
-    bool ok = false;
-    const int v = AllData::sanitizeNumber(text).toInt(&ok, 10);
-    return ok ? v : 0;
-}
-
-const EffectCut &cutRow(int cut)
-{
-    return kEffectCuts[cut];
-}
-
 bool isCut(int cut)
 {
     return cut >= 0 && cut < kEffectCutCount;
+}
+
+// Cuts 0 and 1 are the reverb pair, 2 and 3 the echo pair.
+quint8 groupOfCut(int cut)
+{
+    return cut < 2 ? EffectWindows::ReverbGroup : EffectWindows::EchoGroup;
+}
+
+CutPair::Side sideOfCut(int cut)
+{
+    return cut % 2 == 0 ? CutPair::Low : CutPair::High;
 }
 
 bool isRow(int row)
@@ -108,6 +113,24 @@ void EffectWindows::initUi()
     paramMapper = new QSignalMapper(this);
     ChannelPage::initUi();
     eqGroup = EchoGroup;
+    initCuts();
+}
+
+void EffectWindows::initCuts()
+{
+    auto controls = [this](int cut) {
+        return CutPair::Controls{getQSliderCutObj(cut), getCutEditObj(cut), &(record().*kEffectCuts[cut].field)};
+    };
+    m_groupCuts[ReverbGroup] = &addCutPair(kReverbCuts, controls(0), controls(1));
+    m_groupCuts[EchoGroup] = &addCutPair(kEchoCuts, controls(2), controls(3));
+    for (const quint8 group : {ReverbGroup, EchoGroup}) {
+        // A slider moved from the keyboard reaches its group without a press.
+        m_groupCuts[group]->setBeforeChart([this, group](int handle) {
+            if (group != eqGroup)
+                showGroup(group, handle);
+        });
+    }
+    showCutPair(m_groupCuts[eqGroup]);
 }
 
 void EffectWindows::mapSlider(QSlider *slider, QSignalMapper *mapper, int id)
@@ -147,7 +170,7 @@ void EffectWindows::watchGroupControls()
             m_watched.insert(numToToolBtn_S(3 * band + t), target);
     }
     for (int cut = 0; cut < kEffectCutCount; ++cut) {
-        const Watched target = {cutRow(cut).group, cutRow(cut).handle()};
+        const Watched target = {groupOfCut(cut), CutPair::handleOf(sideOfCut(cut))};
         m_watched.insert(getQSliderCutObj(cut), target);
         m_watched.insert(getCutEditObj(cut), target);
     }
@@ -160,17 +183,17 @@ void EffectWindows::watchGroupControls()
 QSlider *EffectWindows::getQSliderCutObj(int cut) const
 {
     if (isCut(cut))
-        return ui->*cutRow(cut).slider;
+        return ui->*kEffectCuts[cut].slider;
     logRowError(1155, "SubwooferWindows::getQSliderCutObj Error:", cut);
-    return ui->*cutRow(0).slider;
+    return ui->*kEffectCuts[0].slider;
 }
 
 QLineEdit *EffectWindows::getCutEditObj(int cut) const
 {
     if (isCut(cut))
-        return ui->*cutRow(cut).edit;
+        return ui->*kEffectCuts[cut].edit;
     logRowError(1234, "SubwooferWindows::getCutEditObj Error:", cut);
-    return ui->*cutRow(0).edit;
+    return ui->*kEffectCuts[0].edit;
 }
 
 QLineEdit *EffectWindows::getLineEditObj(int row) const
@@ -230,38 +253,10 @@ bool EffectWindows::eventFilter(QObject *watched, QEvent *event)
     return ChannelPage::eventFilter(watched, event);
 }
 
-void EffectWindows::setUpChartCuts()
-{
-    Chartview *view = chart();
-    view->setCutsSelectable(true);
-    view->setHighCutVisible(true);
-    view->setLowCutVisible(true);
-    view->setLowCutRange(20, 20000);
-    // Between the plot's edges a handle keeps to its slider's range.
-    const int hp = eqGroup == EchoGroup ? 2 : 0;
-    const int lp = hp + 1;
-    view->setAltCutRange(getQSliderCutObj(hp)->minimum(), getQSliderCutObj(hp)->maximum(),
-                         getQSliderCutObj(lp)->minimum(), getQSliderCutObj(lp)->maximum());
-    view->setUseAltCutRange(true);
-}
-
-void EffectWindows::fillCutCurve(EqCurveParams &curve)
-{
-    const ChannelParam &rec = record();
-    curve.hpfType = 6;
-    curve.lpfType = 6;
-    if (eqGroup == EchoGroup) {
-        curve.hpfFreq = static_cast<float>(rec.lowCut);
-        curve.lpfFreq = static_cast<float>(rec.highCut);
-    } else {
-        curve.hpfFreq = static_cast<float>(rec.lowCut2);
-        curve.lpfFreq = static_cast<float>(rec.highCut2);
-    }
-}
-
 void EffectWindows::showGroup(int group, int selection)
 {
     eqGroup = group == EchoGroup ? EchoGroup : ReverbGroup;
+    showCutPair(m_groupCuts[eqGroup]);
     setUpChartCuts();
     fillCutCurve(eqParams);
     fillBandCurve(eqParams, bandRecord(eqGroup == EchoGroup ? 0 : kBandsPerGroup));
@@ -297,8 +292,7 @@ void EffectWindows::updateData()
             markTypeButton(3 * band + rec.bandType[slot]);
     }
 
-    for (int cut = 0; cut < kEffectCutCount; ++cut)
-        showCut(cut);
+    refreshCuts();
     for (int row = 0; row < kEffectParamCount; ++row) {
         setParamText(row);
         setParamSlider(row);
@@ -315,107 +309,16 @@ QString EffectWindows::freqText(int hz)
     return QString::number(static_cast<float>(hz) / 1000.0f, 'f', 1) + QStringLiteral("KHZ");
 }
 
-int EffectWindows::boundedCut(int cut, int v) const
-{
-    const QSlider *slider = getQSliderCutObj(cut);
-    if (v > slider->maximum())
-        return slider->maximum();
-    if (v < slider->minimum())
-        return slider->minimum();
-    return v;
-}
-
-int EffectWindows::orderedCut(int cut, int v) const
-{
-    const EffectCut &c = cutRow(cut);
-    const int other = record().*c.other;
-    return c.highPass ? qMin(v, other) : qMax(v, other);
-}
-
-void EffectWindows::storeCut(int cut, int hz)
-{
-    record().*cutRow(cut).field = hz;
-    getQSliderCutObj(cut)->setValue(hz);
-    getCutEditObj(cut)->setText(freqText(hz));
-}
-
-void EffectWindows::showCut(int cut)
-{
-    const int hz = record().*cutRow(cut).field;
-    getQSliderCutObj(cut)->setValue(hz);
-    getCutEditObj(cut)->setText(freqText(hz));
-}
-
-void EffectWindows::showCutOnChart(int cut, int hz)
-{
-    chart()->selectBand(cutRow(cut).handle());
-    chart()->moveCut(cutRow(cut).side(), hz);
-}
-
 void EffectWindows::all_Slider_Cut_slot(int cut)
 {
-    if (!acceptInput || !isCut(cut))
-        return;
-    const EffectCut &c = cutRow(cut);
-    const int v = getQSliderCutObj(cut)->value();
-    const InputPause pause(acceptInput);
-    // Springs back onto the other cut rather than crossing it.
-    const int hz = orderedCut(cut, v);
-    storeCut(cut, hz);
-    if (c.group != eqGroup)
-        showGroup(c.group, c.handle());
-    showCutOnChart(cut, hz);
-    sendDataChange(kTraits.channel, c.code, -1);
+    if (isCut(cut))
+        m_groupCuts[groupOfCut(cut)]->sliderMoved(sideOfCut(cut), getQSliderCutObj(cut)->value());
 }
 
 void EffectWindows::onCutEditValue(int cut)
 {
-    if (!acceptInput || !isCut(cut))
-        return;
-    const EffectCut &c = cutRow(cut);
-    // The box shows "18.0KHZ", which reads back as no whole number: confirming
-    // the shown text again (Return, or leaving the box) keeps the stored value.
-    const QString text = getCutEditObj(cut)->text();
-    const int stored = record().*c.field;
-    const int v = boundedCut(cut, text == freqText(stored) ? stored : parsedInt(text));
-    const InputPause pause(acceptInput);
-    const int hz = orderedCut(cut, v);
-    storeCut(cut, hz);
-    // The chart is left as it is: its handle follows at the next group switch
-    // or refresh, which rebuild the chart from the record.
-    sendDataChange(kTraits.channel, c.code, -1);
-}
-
-void EffectWindows::cutHandleDragged(const GEQ_Param &param)
-{
-    int cut = -1;
-    for (int i = 0; i < kEffectCutCount; ++i) {
-        if (cutRow(i).group == eqGroup && cutRow(i).handle() == param.index)
-            cut = i;
-    }
-    if (cut < 0)
-        return;
-    const EffectCut &c = cutRow(cut);
-    const int dragged = param.freq;
-    // The plot's edges give 20 Hz and 20000 Hz whatever the slider allows, and
-    // the reverb ranges overlap: hold the handle to both before storing, and
-    // put the chart's handle back onto the limit it reached.
-    const int hz = orderedCut(cut, boundedCut(cut, dragged));
-    const QSlider *slider = getQSliderCutObj(cut);
-    const int other = record().*c.other;
-    const int upper = c.highPass ? qMin(slider->maximum(), other) : slider->maximum();
-    const int lower = c.highPass ? slider->minimum() : qMax(slider->minimum(), other);
-    // A limit inside the plot that the handle reached or passed; the plot's
-    // own edges hold the handle by themselves.
-    const bool held = hz != dragged || (dragged >= upper && upper < kPlotMaxHz)
-                      || (dragged <= lower && lower > kPlotMinHz);
-    if (held)
-        showCutOnChart(cut, hz);
-    {
-        const InputPause pause(acceptInput);
-        storeCut(cut, hz);
-    }
-    sendDataChange(kTraits.channel, c.code, -1);
+    if (isCut(cut))
+        m_groupCuts[groupOfCut(cut)]->typed(sideOfCut(cut));
 }
 
 // ---- texts ----

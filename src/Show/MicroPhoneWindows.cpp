@@ -2,7 +2,7 @@
 #include "ui_MicroPhoneWindows.h"
 
 #include "AllData.h"
-#include "ChannelPageCuts.h"
+#include "CutPair.h"
 #include "Protocol.h"
 
 namespace {
@@ -15,7 +15,10 @@ const ChannelPageTraits kMicPage = {
     true,
     "0", "180"};
 
-const CutPairTraits kMicCuts = {20, 20000, true, true, false};
+const CutPairTraits kMicCuts = {
+    Code::LowCut, Code::HighCut, CutPair::hzText,
+    20, 20000, false, // chart limits of the high-pass handle; the low-pass keeps its own
+    CutTypes::OffAtEnds, CutRules::Pattern};
 
 } // namespace
 
@@ -25,14 +28,12 @@ MicroPhoneWindows::MicroPhoneWindows(QWidget *parent)
     ui->setupUi(this);
     initUi();
     initConnect();
-    cuts = new CutPair(this, kMicCuts, ui->horizontalSlider_Lcut, ui->lineEdit_LCut,
-                       ui->horizontalSlider_Hcut, ui->lineEdit_HCut, &record().lowCut,
-                       &record().highCut);
+    addCutPair(kMicCuts, {ui->horizontalSlider_Lcut, ui->lineEdit_LCut, &record().lowCut},
+               {ui->horizontalSlider_Hcut, ui->lineEdit_HCut, &record().highCut});
 }
 
 MicroPhoneWindows::~MicroPhoneWindows()
 {
-    delete cuts;
     delete ui;
 }
 
@@ -59,63 +60,12 @@ void MicroPhoneWindows::on_comboBox_MicMF_currentIndexChanged(int index)
     sendDataChange(pageTraits().channel, Code::FeedbackMode, -1);
 }
 
-void MicroPhoneWindows::on_horizontalSlider_Lcut_valueChanged(int value)
-{
-    cuts->lowSliderMoved(value);
-}
-
-void MicroPhoneWindows::on_lineEdit_LCut_editingFinished()
-{
-    cuts->lowTyped();
-}
-
-void MicroPhoneWindows::on_horizontalSlider_Hcut_valueChanged(int value)
-{
-    cuts->highSliderMoved(value);
-}
-
-void MicroPhoneWindows::on_lineEdit_HCut_editingFinished()
-{
-    cuts->highTyped();
-}
-
-void MicroPhoneWindows::setUpChartCuts()
-{
-    cuts->setUpChart();
-}
-
-void MicroPhoneWindows::fillCutCurve(EqCurveParams &curve)
-{
-    cuts->fillCurve(curve);
-}
-
-void MicroPhoneWindows::cutHandleDragged(const GEQ_Param &param)
-{
-    cuts->handleDragged(param);
-}
+void MicroPhoneWindows::on_horizontalSlider_Lcut_valueChanged(int value) { shownCuts().sliderMoved(CutPair::Low, value); }
+void MicroPhoneWindows::on_lineEdit_LCut_editingFinished() { shownCuts().typed(CutPair::Low); }
+void MicroPhoneWindows::on_horizontalSlider_Hcut_valueChanged(int value) { shownCuts().sliderMoved(CutPair::High, value); }
+void MicroPhoneWindows::on_lineEdit_HCut_editingFinished() { shownCuts().typed(CutPair::High); }
 
 void MicroPhoneWindows::refreshOwnControls()
 {
-    cuts->refresh();
     ui->comboBox_MicMF->setCurrentIndex(record().fbeMode);
-}
-
-void MicroPhoneWindows::setLCutText(int hz)
-{
-    cuts->setLCutText(hz);
-}
-
-void MicroPhoneWindows::setHCutText(int hz)
-{
-    cuts->setHCutText(hz);
-}
-
-void MicroPhoneWindows::setLCutSlider(int value)
-{
-    cuts->setLCutSlider(value);
-}
-
-void MicroPhoneWindows::setHCutSlider(int value)
-{
-    cuts->setHCutSlider(value);
 }

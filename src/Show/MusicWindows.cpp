@@ -2,7 +2,7 @@
 #include "ui_MusicWindows.h"
 
 #include "AllData.h"
-#include "ChannelPageCuts.h"
+#include "CutPair.h"
 #include "Protocol.h"
 
 #include <QCursor>
@@ -18,8 +18,10 @@ const ChannelPageTraits kMusicPage = {
     true,
     "0", "180"};
 
-// 20..20000 Hz; a cut at either end is drawn as none, on both sides.
-const CutPairTraits kMusicCuts = {20, 20000, true, true, false};
+const CutPairTraits kMusicCuts = {
+    Code::LowCut, Code::HighCut, CutPair::hzText,
+    20, 20000, false, // chart limits of the high-pass handle; the low-pass keeps its own
+    CutTypes::OffAtEnds, CutRules::Pattern};
 
 } // namespace
 
@@ -29,16 +31,14 @@ MusicWindows::MusicWindows(QWidget *parent)
     ui->setupUi(this);
     initUi();
     initConnect();
-    cuts = new CutPair(this, kMusicCuts, ui->horizontalSlider_Lcut, ui->lineEdit_LCut,
-                       ui->horizontalSlider_Hcut, ui->lineEdit_HCut, &record().lowCut,
-                       &record().highCut);
+    addCutPair(kMusicCuts, {ui->horizontalSlider_Lcut, ui->lineEdit_LCut, &record().lowCut},
+               {ui->horizontalSlider_Hcut, ui->lineEdit_HCut, &record().highCut});
     ui->label_MusInputGain->setVisible(false);
     ui->comboBox_MusInputGain->setVisible(false);
 }
 
 MusicWindows::~MusicWindows()
 {
-    delete cuts;
     delete ui;
 }
 
@@ -76,68 +76,17 @@ void MusicWindows::on_comboBox_MusInputGain_currentIndexChanged(int index)
     sendDataChange(pageTraits().channel, Code::InputGain, -1);
 }
 
-void MusicWindows::on_horizontalSlider_Lcut_valueChanged(int value)
-{
-    cuts->lowSliderMoved(value);
-}
-
-void MusicWindows::on_horizontalSlider_Hcut_valueChanged(int value)
-{
-    cuts->highSliderMoved(value);
-}
-
-void MusicWindows::on_lineEdit_LCut_editingFinished()
-{
-    cuts->lowTyped();
-}
-
-void MusicWindows::on_lineEdit_HCut_editingFinished()
-{
-    cuts->highTyped();
-}
-
-void MusicWindows::setUpChartCuts()
-{
-    cuts->setUpChart();
-}
-
-void MusicWindows::fillCutCurve(EqCurveParams &curve)
-{
-    cuts->fillCurve(curve);
-}
-
-void MusicWindows::cutHandleDragged(const GEQ_Param &param)
-{
-    cuts->handleDragged(param);
-}
+void MusicWindows::on_horizontalSlider_Lcut_valueChanged(int value) { shownCuts().sliderMoved(CutPair::Low, value); }
+void MusicWindows::on_horizontalSlider_Hcut_valueChanged(int value) { shownCuts().sliderMoved(CutPair::High, value); }
+void MusicWindows::on_lineEdit_LCut_editingFinished() { shownCuts().typed(CutPair::Low); }
+void MusicWindows::on_lineEdit_HCut_editingFinished() { shownCuts().typed(CutPair::High); }
 
 void MusicWindows::refreshOwnControls()
 {
     const ChannelParam &rec = record();
-    cuts->refresh();
     // A stored choice outside the lists leaves the selector without a current item.
     ui->comboBox_MusInput->setCurrentIndex(rec.inputSelect - 1);
     ui->comboBox_MusInputGain->setCurrentIndex(rec.inputGain);
-}
-
-void MusicWindows::setLCutText(int hz)
-{
-    cuts->setLCutText(hz);
-}
-
-void MusicWindows::setHCutText(int hz)
-{
-    cuts->setHCutText(hz);
-}
-
-void MusicWindows::setLCutSlider(int value)
-{
-    cuts->setLCutSlider(value);
-}
-
-void MusicWindows::setHCutSlider(int value)
-{
-    cuts->setHCutSlider(value);
 }
 
 // Installed on no widget: a press is swallowed and its release passes only

@@ -2,7 +2,7 @@
 #include "ui_SubwooferWindows.h"
 
 #include "AllData.h"
-#include "ChannelPageCuts.h"
+#include "CutPair.h"
 #include "InputPause.h"
 #include "Protocol.h"
 
@@ -18,8 +18,10 @@ const ChannelPageTraits kTraits = {
     true,
     "0°", "180°"};
 
-// Low-pass type always 6; both handles held to the subwoofer's range.
-const CutPairTraits kCuts = {20, 400, false, false, true};
+const CutPairTraits kCuts = {
+    Code::LowCut, Code::HighCut, CutPair::hzText,
+    20, 400, true, // chart limits of both handles
+    CutTypes::HighPassOffAt20, CutRules::Pattern};
 
 constexpr int kMaxDelay = 100; // tenths of a millisecond
 
@@ -44,9 +46,8 @@ SubwooferWindows::SubwooferWindows(QWidget *parent)
     ChannelParam &rec = record();
     addLevelRow(ui->horizontalSlider_SubVol, ui->lineEdit_SubVol, &rec.volume, Code::Level);
     addLevelRow(ui->horizontalSlider_MicVol, ui->lineEdit_MicVol, &rec.micVolume, Code::SubwooferMic);
-    cuts = std::make_unique<CutPair>(this, kCuts, ui->horizontalSlider_Lcut, ui->lineEdit_Lcut,
-                                     ui->horizontalSlider_Hcut, ui->lineEdit_Hcut, &rec.lowCut,
-                                     &rec.highCut);
+    addCutPair(kCuts, {ui->horizontalSlider_Lcut, ui->lineEdit_Lcut, &rec.lowCut},
+               {ui->horizontalSlider_Hcut, ui->lineEdit_Hcut, &rec.highCut});
     // The microphone level into the subwoofer is kept and refreshed, never shown.
     ui->horizontalSlider_MicVol->hide();
     ui->widget_3->hide();
@@ -78,10 +79,10 @@ void SubwooferWindows::on_horizontalSlider_SubVol_valueChanged(int value) { leve
 void SubwooferWindows::on_lineEdit_SubVol_editingFinished() { levelTyped(SubVol); }
 void SubwooferWindows::on_horizontalSlider_MicVol_valueChanged(int value) { levelSliderMoved(MicVol, value); }
 void SubwooferWindows::on_lineEdit_MicVol_editingFinished() { levelTyped(MicVol); }
-void SubwooferWindows::on_horizontalSlider_Lcut_valueChanged(int value) { cuts->lowSliderMoved(value); }
-void SubwooferWindows::on_lineEdit_Lcut_editingFinished() { cuts->lowTyped(); }
-void SubwooferWindows::on_horizontalSlider_Hcut_valueChanged(int value) { cuts->highSliderMoved(value); }
-void SubwooferWindows::on_lineEdit_Hcut_editingFinished() { cuts->highTyped(); }
+void SubwooferWindows::on_horizontalSlider_Lcut_valueChanged(int value) { shownCuts().sliderMoved(CutPair::Low, value); }
+void SubwooferWindows::on_lineEdit_Lcut_editingFinished() { shownCuts().typed(CutPair::Low); }
+void SubwooferWindows::on_horizontalSlider_Hcut_valueChanged(int value) { shownCuts().sliderMoved(CutPair::High, value); }
+void SubwooferWindows::on_lineEdit_Hcut_editingFinished() { shownCuts().typed(CutPair::High); }
 
 void SubwooferWindows::on_horizontalSlider_Delay_valueChanged(int value)
 {
@@ -115,24 +116,8 @@ void SubwooferWindows::setDelayText(int tenths)
     ui->lineEdit_Delay->setText(QString::number(tenths / 10.0, 'f', 1) + QStringLiteral("ms"));
 }
 
-void SubwooferWindows::setUpChartCuts()
-{
-    cuts->setUpChart();
-}
-
-void SubwooferWindows::fillCutCurve(EqCurveParams &curve)
-{
-    cuts->fillCurve(curve);
-}
-
-void SubwooferWindows::cutHandleDragged(const GEQ_Param &param)
-{
-    cuts->handleDragged(param);
-}
-
 void SubwooferWindows::refreshOwnControls()
 {
-    cuts->refresh();
     OutputPage::refreshOwnControls();
     const int delay = record().delay;
     ui->horizontalSlider_Delay->setValue(delay);
