@@ -45,15 +45,10 @@ CenterWindows::~CenterWindows()
 
 void CenterWindows::setText()
 {
-    ui->label_gain->setText(labelText("增益："));
-    ui->label_type->setText(labelText("类型："));
-    ui->label_freq->setText(labelText("频率："));
-    ui->label_Q->setText(labelText("Q值："));
+    ChannelPage::setText();
     ui->label_CenToMus->setText(labelText("派送到音乐音量："));
     ui->label_CenToMic->setText(labelText("派送到麦克风音量："));
     ui->label_CenToEff->setText(labelText("派送到效果音量："));
-    ui->toolButton_reset->setText(labelText("EQ-复位"));
-    ui->toolButton_EqSw->setText(labelText("EQ-直通"));
     ui->label_Phase->setText(labelText("相位"));
     ui->label_Cen->setText(labelText("中置音量："));
 }

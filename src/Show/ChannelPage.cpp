@@ -12,6 +12,7 @@
 #include <QDoubleValidator>
 #include <QEvent>
 #include <QIntValidator>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -38,6 +39,19 @@ const char *const kActiveStyle =
     "rgba(184, 183, 201, 255), stop:1 rgba(247, 247, 255, 255));}";
 
 const char *const kTypeNames[3] = {"toolButton_p", "toolButton_LS", "toolButton_HS"};
+
+// The equaliser's column labels and their texts in context "QLabel".
+struct SharedText
+{
+    const char *object;
+    const char *text;
+};
+const SharedText kSharedLabels[] = {
+    {"label_gain", QT_TRANSLATE_NOOP("QLabel", "增益：")},
+    {"label_type", QT_TRANSLATE_NOOP("QLabel", "类型：")},
+    {"label_freq", QT_TRANSLATE_NOOP("QLabel", "频率：")},
+    {"label_Q", QT_TRANSLATE_NOOP("QLabel", "Q值：")},
+};
 
 template <class W>
 W *formWidget(QObject *page, const QString &name)
@@ -102,6 +116,8 @@ int ChannelPage::bandOfChartIndex(int index) const
 void ChannelPage::initUi()
 {
     m_chart = formWidget<Chartview>(this, QStringLiteral("widget_EQ_View"));
+    m_resetButton = formWidget<QToolButton>(this, QStringLiteral("toolButton_reset"));
+    m_bypassButton = formWidget<QToolButton>(this, QStringLiteral("toolButton_EqSw"));
     for (int i = 0; i < m_traits.bandColumns; ++i) {
         const QString n = QString::number(i + 1);
         m_gainSliders << formWidget<DSlider>(this, QStringLiteral("verticalSlider_f") + n);
@@ -176,6 +192,19 @@ QString ChannelPage::labelText(const char *source)
     return QCoreApplication::translate("QLabel", source);
 }
 
+void ChannelPage::setText()
+{
+    // The effect page's second equaliser repeats the labels with "_2".
+    for (const QString &suffix : {QString(), QStringLiteral("_2")}) {
+        for (const SharedText &t : kSharedLabels) {
+            if (QLabel *label = findChild<QLabel *>(QLatin1String(t.object) + suffix))
+                label->setText(labelText(t.text));
+        }
+    }
+    m_resetButton->setText(labelText("EQ-复位"));
+    m_bypassButton->setText(labelText("EQ-直通"));
+}
+
 // ---- getters ----
 
 void ChannelPage::logGetterError(const char *getter, int line, int index) const
@@ -243,8 +272,7 @@ void ChannelPage::setQText(int band, float q)
 void ChannelPage::setEqSwitchStyle(int eqByte)
 {
     // Blue for every byte the chart takes as bypassed, not only for 1.
-    findChild<QToolButton *>(QStringLiteral("toolButton_EqSw"))
-        ->setStyleSheet(QLatin1String(eqByte != 0 ? kBypassedStyle : kActiveStyle));
+    m_bypassButton->setStyleSheet(QLatin1String(eqByte != 0 ? kBypassedStyle : kActiveStyle));
 }
 
 void ChannelPage::setGainSlider(int band, float value)

@@ -32,7 +32,9 @@
 // join a redeclared slot twice): sigDataChange, updateData, onLineFinished_G/F/Q,
 // onSliderMoved_G, onToolBtnClicked_S, EQ_ValueChange, on_toolButton_reset_clicked,
 // on_toolButton_EqSw_clicked; PhasedChannelPage adds onSelectChang and
-// CheckedChanged_slot. A page implements setText() (its texts, context "QLabel").
+// CheckedChanged_slot. A page overrides setText() for its own texts (context
+// "QLabel") and calls ChannelPage::setText() for the equaliser's labels and
+// the reset and bypass buttons.
 //
 // Hooks (all optional):
 //   refreshOwnControls()   refresh step 10, the page's own controls
@@ -130,7 +132,8 @@ public slots:
     void EQ_ValueChange(GEQ_Param param);
     void on_toolButton_reset_clicked();
     void on_toolButton_EqSw_clicked();
-    virtual void setText() = 0;
+    // The texts every page shares; a page adds its own.
+    virtual void setText();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -213,6 +216,8 @@ private:
 
     const ChannelPageTraits m_traits;
     Chartview *m_chart = nullptr;
+    QToolButton *m_resetButton = nullptr;
+    QToolButton *m_bypassButton = nullptr;
     QVector<DSlider *> m_gainSliders;
     QVector<QLineEdit *> m_gainEdits;
     QVector<QLineEdit *> m_freqEdits;

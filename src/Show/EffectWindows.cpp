@@ -8,7 +8,6 @@
 #include "Protocol.h"
 #include "ui_EffectWindows.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QEvent>
 #include <QLineEdit>
@@ -37,7 +36,8 @@ const CutPairTraits kEchoCuts = {
     20, 20000, false,
     CutTypes::Fixed, CutRules::EffectGroup};
 
-// The labels, apart from the parameter rows, and their texts in context "QLabel".
+// The cut labels and their texts in context "QLabel"; the rows carry their own,
+// and the equaliser's labels are the base's.
 struct LabelText
 {
     QLabel *Ui_EffectWindows::*label;
@@ -45,14 +45,6 @@ struct LabelText
 };
 
 const LabelText kLabels[] = {
-    {&Ui_EffectWindows::label_gain, QT_TRANSLATE_NOOP("QLabel", "增益：")},
-    {&Ui_EffectWindows::label_gain_2, QT_TRANSLATE_NOOP("QLabel", "增益：")},
-    {&Ui_EffectWindows::label_type, QT_TRANSLATE_NOOP("QLabel", "类型：")},
-    {&Ui_EffectWindows::label_type_2, QT_TRANSLATE_NOOP("QLabel", "类型：")},
-    {&Ui_EffectWindows::label_freq, QT_TRANSLATE_NOOP("QLabel", "频率：")},
-    {&Ui_EffectWindows::label_freq_2, QT_TRANSLATE_NOOP("QLabel", "频率：")},
-    {&Ui_EffectWindows::label_Q, QT_TRANSLATE_NOOP("QLabel", "Q值：")},
-    {&Ui_EffectWindows::label_Q_2, QT_TRANSLATE_NOOP("QLabel", "Q值：")},
     {&Ui_EffectWindows::label_Rev_LCut_N, QT_TRANSLATE_NOOP("QLabel", "混响高通:")},
     {&Ui_EffectWindows::label_Rev_HCut_N, QT_TRANSLATE_NOOP("QLabel", "混响低通:")},
     {&Ui_EffectWindows::label_Echo_LCut_N, QT_TRANSLATE_NOOP("QLabel", "回声高通")},
@@ -325,12 +317,11 @@ void EffectWindows::onCutEditValue(int cut)
 
 void EffectWindows::setText()
 {
+    ChannelPage::setText();
     for (const LabelText &l : kLabels)
-        (ui->*l.label)->setText(QCoreApplication::translate("QLabel", l.text));
+        (ui->*l.label)->setText(labelText(l.text));
     for (const EffectRow &row : kEffectRows)
-        (ui->*row.label)->setText(QCoreApplication::translate("QLabel", row.text));
-    ui->toolButton_reset->setText(QCoreApplication::translate("QLabel", "EQ-复位"));
-    ui->toolButton_EqSw->setText(QCoreApplication::translate("QLabel", "EQ-直通"));
+        (ui->*row.label)->setText(labelText(row.text));
 }
 
 int EffectWindows::stepTable(int n)

@@ -46,10 +46,7 @@ MainOutWindows::~MainOutWindows()
 
 void MainOutWindows::setText()
 {
-    ui->label_gain->setText(labelText("增益："));
-    ui->label_type->setText(labelText("类型："));
-    ui->label_freq->setText(labelText("频率："));
-    ui->label_Q->setText(labelText("Q值："));
+    ChannelPage::setText();
     ui->label_Main->setText(labelText("主输出音量："));
     ui->label_MusVol->setText(labelText("音乐派送音量"));
     ui->label_MicVol->setText(labelText("麦克风派送音量："));
@@ -57,8 +54,6 @@ void MainOutWindows::setText()
     ui->label_Switch->setText(labelText("相位"));
     ui->label_Switch_LeftMute->setText(labelText("左静音"));
     ui->label_Switch_RightMute->setText(labelText("右静音"));
-    ui->toolButton_reset->setText(labelText("EQ-复位"));
-    ui->toolButton_EqSw->setText(labelText("EQ-直通"));
 }
 
 void MainOutWindows::takeMute(quint8 &field, qint8 code, bool on)

@@ -39,16 +39,11 @@ MicroPhoneWindows::~MicroPhoneWindows()
 
 void MicroPhoneWindows::setText()
 {
-    ui->label_gain->setText(labelText("增益："));
-    ui->label_type->setText(labelText("类型："));
-    ui->label_freq->setText(labelText("频率："));
-    ui->label_Q->setText(labelText("Q值："));
+    ChannelPage::setText();
     ui->label_Lcut->setText(labelText("麦克风高通"));
     ui->label_Hcut->setText(labelText("麦克风低通"));
     ui->label_MicMF->setText(labelText("MIC FBX 模式："));
     ui->label_Switch->setText(labelText("相位"));
-    ui->toolButton_reset->setText(labelText("EQ-复位"));
-    ui->toolButton_EqSw->setText(labelText("EQ-直通"));
 }
 
 void MicroPhoneWindows::on_comboBox_MicMF_currentIndexChanged(int index)

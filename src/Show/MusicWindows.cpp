@@ -44,18 +44,13 @@ MusicWindows::~MusicWindows()
 
 void MusicWindows::setText()
 {
-    ui->label_gain->setText(labelText("增益："));
-    ui->label_type->setText(labelText("类型："));
-    ui->label_freq->setText(labelText("频率："));
-    ui->label_Q->setText(labelText("Q值："));
+    ChannelPage::setText();
     ui->groupBox_MusInput->setTitle(labelText("音乐输入"));
     ui->label_MusInput->setText(labelText("音乐输入口："));
     ui->label_MusInputGain->setText(labelText("音乐输入增益："));
     ui->label_Lcut->setText(labelText("音乐高通"));
     ui->label_Loudne->setText(labelText("相位"));
     ui->label_Hcut->setText(labelText("音乐低通"));
-    ui->toolButton_reset->setText(labelText("EQ-复位"));
-    ui->toolButton_EqSw->setText(labelText("EQ-直通"));
 }
 
 void MusicWindows::on_comboBox_MusInput_currentIndexChanged(int index)

@@ -61,17 +61,12 @@ SubwooferWindows::~SubwooferWindows()
 
 void SubwooferWindows::setText()
 {
-    ui->label_gain->setText(labelText("增益："));
-    ui->label_type->setText(labelText("类型："));
-    ui->label_freq->setText(labelText("频率："));
-    ui->label_Q->setText(labelText("Q值："));
+    ChannelPage::setText();
     ui->label_Lcut->setText(labelText("超低低切："));
     ui->label_Hcut->setText(labelText("超低高切："));
     ui->label_SubVol->setText(labelText("超低音量："));
     ui->label_MicVol->setText(labelText("麦克风音量："));
     ui->label_Phase->setText(labelText("相位"));
-    ui->toolButton_reset->setText(labelText("EQ-复位"));
-    ui->toolButton_EqSw->setText(labelText("EQ-直通"));
     ui->label_Delay->setText(labelText("延时："));
 }
 

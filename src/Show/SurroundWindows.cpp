@@ -39,17 +39,12 @@ SurroundWindows::~SurroundWindows()
 
 void SurroundWindows::setText()
 {
-    ui->label_gain->setText(labelText("增益："));
-    ui->label_type->setText(labelText("类型："));
-    ui->label_freq->setText(labelText("频率："));
-    ui->label_Q->setText(labelText("Q值："));
+    ChannelPage::setText();
     ui->label_Main->setText(labelText("音乐派送音量："));
     ui->label_MusVol->setText(labelText("麦克风派送音量"));
     ui->label_MicVol->setText(labelText("效果派送音量："));
     ui->label_Switch->setText(labelText("相位"));
     ui->label_SurVol->setText(labelText("环绕音量："));
-    ui->toolButton_reset->setText(labelText("EQ-复位"));
-    ui->toolButton_EqSw->setText(labelText("EQ-直通"));
 }
 
 void SurroundWindows::on_horizontalSlider_Main_valueChanged(int value) { levelSliderMoved(MusicSend, value); }
