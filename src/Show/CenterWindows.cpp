@@ -12,7 +12,7 @@ const ChannelPageTraits kTraits = {
     Channel::Centre, Record::Centre, 5, // channel, record, band columns
     {true, false, false},
     true,
-    "0°", "180°"};
+    "0°", "180°", "label_Phase"};
 
 } // namespace
 
@@ -45,11 +45,10 @@ CenterWindows::~CenterWindows()
 
 void CenterWindows::setText()
 {
-    ChannelPage::setText();
+    OutputPage::setText();
     ui->label_CenToMus->setText(labelText("派送到音乐音量："));
     ui->label_CenToMic->setText(labelText("派送到麦克风音量："));
     ui->label_CenToEff->setText(labelText("派送到效果音量："));
-    ui->label_Phase->setText(labelText("相位"));
     ui->label_Cen->setText(labelText("中置音量："));
 }
 

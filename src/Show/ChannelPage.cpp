@@ -574,6 +574,7 @@ void PhasedChannelPage::initUi()
 {
     ChannelPage::initUi();
     m_phaseSwitch = formWidget<SwitchButton>(this, QStringLiteral("widget_Switch"));
+    m_phaseLabel = formWidget<QLabel>(this, QLatin1String(pageTraits().phaseLabel));
     m_phaseSwitch->setText(QString::fromUtf8(pageTraits().phaseOff),
                            QString::fromUtf8(pageTraits().phaseOn));
 }
@@ -584,6 +585,12 @@ void PhasedChannelPage::initConnect()
     connect(m_phaseSwitch, &SwitchButton::checkedChanged, this,
             &PhasedChannelPage::CheckedChanged_slot);
     connect(chart(), &Chartview::selectChang, this, &PhasedChannelPage::onSelectChang);
+}
+
+void PhasedChannelPage::setText()
+{
+    ChannelPage::setText();
+    m_phaseLabel->setText(labelText("相位"));
 }
 
 void PhasedChannelPage::onSelectChang(int index)

@@ -14,7 +14,7 @@
 //         Channel::Microphone, Record::Microphone, 7, // channel, record, band columns
 //         {true, false, true},              // rules, see ChannelPageRules
 //         true,                             // creates the two unused validators
-//         "0", "180"};                      // phase switch texts (off, on)
+//         "0", "180", "label_Switch"};      // phase switch texts (off, on) and its label
 //
 //     MicroPhoneWindows::MicroPhoneWindows(QWidget *parent)
 //         : PhasedChannelPage(kTraits, parent), ui(new Ui_MicroPhoneWindows)
@@ -34,7 +34,7 @@
 // on_toolButton_EqSw_clicked; PhasedChannelPage adds onSelectChang and
 // CheckedChanged_slot. A page overrides setText() for its own texts (context
 // "QLabel") and calls ChannelPage::setText() for the equaliser's labels and
-// the reset and bypass buttons.
+// the reset and bypass buttons (PhasedChannelPage::setText adds the phase label).
 //
 // Hooks (all optional):
 //   refreshOwnControls()   refresh step 10, the page's own controls
@@ -64,6 +64,7 @@
 
 class Chartview;
 class DSlider;
+class QLabel;
 class QLineEdit;
 class QToolButton;
 class SwitchButton;
@@ -105,6 +106,7 @@ struct ChannelPageTraits
     bool createsValidators; // the two validators that no line edit uses
     const char *phaseOff;   // phase switch texts; unused without a switch
     const char *phaseOn;
+    const char *phaseLabel; // the object name of the switch's label
 };
 
 class ChannelPage : public QWidget
@@ -238,6 +240,7 @@ public:
 public slots:
     void onSelectChang(int index);
     void CheckedChanged_slot(bool checked);
+    void setText() override;
 
 protected:
     void initUi();
@@ -248,4 +251,5 @@ protected:
 
 private:
     SwitchButton *m_phaseSwitch = nullptr;
+    QLabel *m_phaseLabel = nullptr;
 };

@@ -23,7 +23,7 @@ const ChannelPageTraits kTraits = {
     Channel::Effect, Record::Effect, 6, // channel, record (echo; the reverb bands have their own), band columns
     {false, false, false},
     false,                     // no validators
-    "", ""};                   // no phase switch
+    nullptr, nullptr, nullptr}; // no phase switch
 
 constexpr int kBandsPerGroup = 3;
 // The reverb and the echo cuts, told apart by their codes.
@@ -51,9 +51,14 @@ const LabelText kLabels[] = {
     {&Ui_EffectWindows::label_Echo_HCut_N, QT_TRANSLATE_NOOP("QLabel", "回声低通")},
 };
 
-void logRowError(int line, const char *text, int index)
+// A cut or row index as the getters use it: one outside the table logs the
+// getter's line and stands for the first entry.
+int checkedIndex(int index, int count, int line, const char *text)
 {
+    if (index >= 0 && index < count)
+        return index;
     qDebug() << "[" << "Show/effectwindows" << "]" << "[" << line << "]" << text << index;
+    return 0;
 }
 
 bool isCut(int cut)
@@ -72,10 +77,6 @@ CutPair::Side sideOfCut(int cut)
     return cut % 2 == 0 ? CutPair::Low : CutPair::High;
 }
 
-bool isRow(int row)
-{
-    return row >= 0 && row < kEffectParamCount;
-}
 
 } // namespace
 
@@ -174,34 +175,22 @@ void EffectWindows::watchGroupControls()
 
 QSlider *EffectWindows::getQSliderCutObj(int cut) const
 {
-    if (isCut(cut))
-        return ui->*kEffectCuts[cut].slider;
-    logRowError(1155, "SubwooferWindows::getQSliderCutObj Error:", cut);
-    return ui->*kEffectCuts[0].slider;
+    return ui->*kEffectCuts[checkedIndex(cut, kEffectCutCount, 1155, "SubwooferWindows::getQSliderCutObj Error:")].slider;
 }
 
 QLineEdit *EffectWindows::getCutEditObj(int cut) const
 {
-    if (isCut(cut))
-        return ui->*kEffectCuts[cut].edit;
-    logRowError(1234, "SubwooferWindows::getCutEditObj Error:", cut);
-    return ui->*kEffectCuts[0].edit;
+    return ui->*kEffectCuts[checkedIndex(cut, kEffectCutCount, 1234, "SubwooferWindows::getCutEditObj Error:")].edit;
 }
 
 QLineEdit *EffectWindows::getLineEditObj(int row) const
 {
-    if (isRow(row))
-        return ui->*kEffectRows[row].edit;
-    logRowError(1220, "SubwooferWindows::getLineEditObj Error:", row);
-    return ui->*kEffectRows[0].edit;
+    return ui->*kEffectRows[checkedIndex(row, kEffectParamCount, 1220, "SubwooferWindows::getLineEditObj Error:")].edit;
 }
 
 QSlider *EffectWindows::getQSliderParamObj(int row) const
 {
-    if (isRow(row))
-        return ui->*kEffectRows[row].slider;
-    logRowError(1188, "SubwooferWindows::getQSliderParamObj Error:", row);
-    return ui->*kEffectRows[0].slider;
+    return ui->*kEffectRows[checkedIndex(row, kEffectParamCount, 1188, "SubwooferWindows::getQSliderParamObj Error:")].slider;
 }
 
 // ---- groups ----

@@ -13,7 +13,7 @@ const ChannelPageTraits kTraits = {
     Channel::MainOutput, Record::MainOutput, 5, // channel, record, band columns
     {true, false, false},
     true,
-    "0", "180"};
+    "0", "180", "label_Switch"};
 
 } // namespace
 
@@ -46,12 +46,11 @@ MainOutWindows::~MainOutWindows()
 
 void MainOutWindows::setText()
 {
-    ChannelPage::setText();
+    OutputPage::setText();
     ui->label_Main->setText(labelText("主输出音量："));
     ui->label_MusVol->setText(labelText("音乐派送音量"));
     ui->label_MicVol->setText(labelText("麦克风派送音量："));
     ui->label_EffVol->setText(labelText("效果派送音量："));
-    ui->label_Switch->setText(labelText("相位"));
     ui->label_Switch_LeftMute->setText(labelText("左静音"));
     ui->label_Switch_RightMute->setText(labelText("右静音"));
 }

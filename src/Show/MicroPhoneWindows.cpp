@@ -13,7 +13,7 @@ const ChannelPageTraits kMicPage = {
     Channel::Microphone, Record::Microphone, 7,
     {true, false, true},
     true,
-    "0", "180"};
+    "0", "180", "label_Switch"};
 
 const CutPairTraits kMicCuts = {
     Code::LowCut, Code::HighCut, CutPair::hzText,
@@ -39,11 +39,10 @@ MicroPhoneWindows::~MicroPhoneWindows()
 
 void MicroPhoneWindows::setText()
 {
-    ChannelPage::setText();
+    PhasedChannelPage::setText();
     ui->label_Lcut->setText(labelText("麦克风高通"));
     ui->label_Hcut->setText(labelText("麦克风低通"));
     ui->label_MicMF->setText(labelText("MIC FBX 模式："));
-    ui->label_Switch->setText(labelText("相位"));
 }
 
 void MicroPhoneWindows::on_comboBox_MicMF_currentIndexChanged(int index)

@@ -16,7 +16,7 @@ const ChannelPageTraits kMusicPage = {
     Channel::Music, Record::Music, 7,
     {false, true, true},
     true,
-    "0", "180"};
+    "0", "180", "label_Loudne"};
 
 const CutPairTraits kMusicCuts = {
     Code::LowCut, Code::HighCut, CutPair::hzText,
@@ -44,12 +44,11 @@ MusicWindows::~MusicWindows()
 
 void MusicWindows::setText()
 {
-    ChannelPage::setText();
+    PhasedChannelPage::setText();
     ui->groupBox_MusInput->setTitle(labelText("音乐输入"));
     ui->label_MusInput->setText(labelText("音乐输入口："));
     ui->label_MusInputGain->setText(labelText("音乐输入增益："));
     ui->label_Lcut->setText(labelText("音乐高通"));
-    ui->label_Loudne->setText(labelText("相位"));
     ui->label_Hcut->setText(labelText("音乐低通"));
 }
 

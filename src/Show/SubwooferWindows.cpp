@@ -16,7 +16,7 @@ const ChannelPageTraits kTraits = {
     Channel::Subwoofer, Record::Subwoofer, 3, // channel, record, band columns
     {true, false, true},
     true,
-    "0°", "180°"};
+    "0°", "180°", "label_Phase"};
 
 const CutPairTraits kCuts = {
     Code::LowCut, Code::HighCut, CutPair::hzText,
@@ -61,12 +61,11 @@ SubwooferWindows::~SubwooferWindows()
 
 void SubwooferWindows::setText()
 {
-    ChannelPage::setText();
+    OutputPage::setText();
     ui->label_Lcut->setText(labelText("超低低切："));
     ui->label_Hcut->setText(labelText("超低高切："));
     ui->label_SubVol->setText(labelText("超低音量："));
     ui->label_MicVol->setText(labelText("麦克风音量："));
-    ui->label_Phase->setText(labelText("相位"));
     ui->label_Delay->setText(labelText("延时："));
 }
 

@@ -12,7 +12,7 @@ const ChannelPageTraits kTraits = {
     Channel::Surround, Record::Surround, 5, // channel, record, band columns
     {true, false, false},
     true,
-    "0", "180"};
+    "0", "180", "label_Switch"};
 
 } // namespace
 
@@ -39,11 +39,10 @@ SurroundWindows::~SurroundWindows()
 
 void SurroundWindows::setText()
 {
-    ChannelPage::setText();
+    OutputPage::setText();
     ui->label_Main->setText(labelText("音乐派送音量："));
     ui->label_MusVol->setText(labelText("麦克风派送音量"));
     ui->label_MicVol->setText(labelText("效果派送音量："));
-    ui->label_Switch->setText(labelText("相位"));
     ui->label_SurVol->setText(labelText("环绕音量："));
 }
 
