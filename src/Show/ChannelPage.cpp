@@ -85,6 +85,11 @@ ChannelPage::ChannelPage(const ChannelPageTraits &traits, QWidget *parent)
 
 ChannelPage::~ChannelPage()
 {
+    endInput();
+}
+
+void ChannelPage::endInput()
+{
     // A line edit that still holds the focus reports its edit when QWidget's
     // destructor takes the focus away, by then into a half-destroyed page; let
     // it lose the focus now, with input off, while the page is still whole.
@@ -129,7 +134,7 @@ void ChannelPage::initUi()
     }
 
     if (m_traits.createsValidators) {
-        // Kept for the forms' history; typed values are sanitised instead.
+        // Attached to no line edit: the edits take any text and sanitise what they read.
         auto *real = new QDoubleValidator(-99999, 99999, 1, this);
         real->setNotation(QDoubleValidator::StandardNotation);
         new QIntValidator(0, 99999, this);

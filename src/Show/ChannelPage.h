@@ -84,7 +84,7 @@ struct ChannelPageRules
     bool refreshForgetsBand;
 };
 
-// Line numbers of the getters' diagnostics, as the pages have always printed them.
+// The source line numbers the getters print in their diagnostics.
 struct ChannelPageGetterLines
 {
     int slider_G;
@@ -139,6 +139,11 @@ public slots:
 
 protected:
     void changeEvent(QEvent *event) override;
+
+    // Turns input off for good and takes the focus from the page's widgets, so
+    // that no edit reports into a page being destroyed; a page whose own members
+    // serve its slots calls it first in its destructor.
+    void endInput();
 
     // Construction steps, called by the page after its setupUi.
     void initUi();

@@ -92,11 +92,8 @@ EffectWindows::EffectWindows(QWidget *parent)
 
 EffectWindows::~EffectWindows()
 {
-    // A line edit that still has the focus would report its edit while the
-    // page is half destroyed; let it lose the focus now, with the page whole.
-    acceptInput = 0;
-    if (QWidget *focused = focusWidget())
-        focused->clearFocus();
+    // Its slots and event filter use the page's own members.
+    endInput();
     delete ui;
 }
 

@@ -33,7 +33,7 @@ public:
 
     // "20HZ", "1.0KHZ": the cut texts.
     static QString freqText(int hz);
-    // Offered for the device's older step scale; nothing on the page calls it.
+    // A step scale of the device (12, 24 ... 196); nothing on the page calls it.
     static int stepTable(int n);
 
 public slots:

@@ -48,7 +48,7 @@ SubwooferWindows::SubwooferWindows(QWidget *parent)
     addLevelRow(ui->horizontalSlider_MicVol, ui->lineEdit_MicVol, &rec.micVolume, Code::SubwooferMic);
     addCutPair(kCuts, {ui->horizontalSlider_Lcut, ui->lineEdit_Lcut, &rec.lowCut},
                {ui->horizontalSlider_Hcut, ui->lineEdit_Hcut, &rec.highCut});
-    // The microphone level into the subwoofer is kept and refreshed, never shown.
+    // The microphone level into the subwoofer is stored and refreshed, never shown.
     ui->horizontalSlider_MicVol->hide();
     ui->widget_3->hide();
     initConnect();
