@@ -137,13 +137,9 @@ void CutPair::sliderMoved(Side side, int value)
 
 bool CutPair::handleDragged(const GEQ_Param &param)
 {
-    Side side = Low;
-    if (param.index == CutHandle::HighPass)
-        side = Low;
-    else if (param.index == CutHandle::LowPass)
-        side = High;
-    else
+    if (param.index != CutHandle::HighPass && param.index != CutHandle::LowPass)
         return false;
+    const Side side = param.index == CutHandle::HighPass ? Low : High;
 
     const int dragged = param.freq;
     // The type follows the dragged frequency, taken before the ordering.

@@ -20,10 +20,10 @@ namespace {
 const ChannelPageTraits kTraits = {
     "EffectWindows", "Show/effectwindows",
     {373, 325, 357, 341, 401}, // getter lines: slider, gain, freq, Q, button
-    Channel::Effect, Record::Effect, 6, // channel, record (echo; the reverb bands have their own), band columns
+    Channel::Effect, Record::Effect, 6, // channel, record (the echo's; the reverb has its own), band columns
     {false, false, false},
-    false,                     // no validators
-    nullptr, nullptr, nullptr}; // no phase switch
+    false,                              // no validators
+    nullptr, nullptr, nullptr};         // no phase switch
 
 constexpr int kBandsPerGroup = 3;
 // The reverb and the echo cuts, told apart by their codes.
@@ -172,22 +172,26 @@ void EffectWindows::watchGroupControls()
 
 QSlider *EffectWindows::getQSliderCutObj(int cut) const
 {
-    return ui->*kEffectCuts[checkedIndex(cut, kEffectCutCount, 1155, "SubwooferWindows::getQSliderCutObj Error:")].slider;
+    const int at = checkedIndex(cut, kEffectCutCount, 1155, "SubwooferWindows::getQSliderCutObj Error:");
+    return ui->*kEffectCuts[at].slider;
 }
 
 QLineEdit *EffectWindows::getCutEditObj(int cut) const
 {
-    return ui->*kEffectCuts[checkedIndex(cut, kEffectCutCount, 1234, "SubwooferWindows::getCutEditObj Error:")].edit;
+    const int at = checkedIndex(cut, kEffectCutCount, 1234, "SubwooferWindows::getCutEditObj Error:");
+    return ui->*kEffectCuts[at].edit;
 }
 
 QLineEdit *EffectWindows::getLineEditObj(int row) const
 {
-    return ui->*kEffectRows[checkedIndex(row, kEffectParamCount, 1220, "SubwooferWindows::getLineEditObj Error:")].edit;
+    const int at = checkedIndex(row, kEffectParamCount, 1220, "SubwooferWindows::getLineEditObj Error:");
+    return ui->*kEffectRows[at].edit;
 }
 
 QSlider *EffectWindows::getQSliderParamObj(int row) const
 {
-    return ui->*kEffectRows[checkedIndex(row, kEffectParamCount, 1188, "SubwooferWindows::getQSliderParamObj Error:")].slider;
+    const int at = checkedIndex(row, kEffectParamCount, 1188, "SubwooferWindows::getQSliderParamObj Error:");
+    return ui->*kEffectRows[at].slider;
 }
 
 // ---- groups ----
