@@ -50,7 +50,15 @@ constexpr int InputSelect = 17;   // music
 constexpr int EffectAux2 = 32;    // effect
 constexpr int EchoRows = 33;      // effect rows 0..8 in one command
 constexpr int ReverbRows = 34;    // effect rows 9..21 in one command
+
+constexpr int EchoRowCount = 9;   // rows below it travel with EchoRows, the rest with ReverbRows
 } // namespace Code
+
+// The byte of a main-output mute (Code::LeftMute, Code::RightMute).
+namespace Mute {
+constexpr int Off = 0;
+constexpr int On = 127;
+} // namespace Mute
 
 // Sub-codes of the device commands (channel 6).
 namespace DeviceCode {
