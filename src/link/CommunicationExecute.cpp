@@ -1,7 +1,7 @@
 #include "CommunicationExecute.h"
 
 #include "CommunicationSerialPort.h"
-#include "VLSendDatahandle.h"
+#include "SendLists.h"
 
 #include <QMutexLocker>
 #include <QThread>
@@ -49,6 +49,16 @@ void CommunicationExecute::shutdown()
                               Qt::BlockingQueuedConnection);
     thread->quit();
     thread->wait();
+}
+
+QObject *SendListReader::object()
+{
+    return CommunicationExecute::getInstance();
+}
+
+void SendListReader::takeNext()
+{
+    CommunicationExecute::getInstance()->onUpdateWrite();
 }
 
 QString CommunicationExecute::linkKey(const CommunicationType &link)

@@ -84,6 +84,7 @@ constexpr unsigned char Start2 = 0xA5;
 constexpr int HeaderSize = 4;     // the start bytes and the 16-bit length
 constexpr int ChannelByte = 4;    // first payload byte
 constexpr int CodeByte = 5;
+constexpr int BandByte = 7;       // of an equaliser command: after [channel][code][bypass]
 constexpr unsigned char DataBlockMarker = 0x10; // second byte of an equaliser data block
 } // namespace Frame
 
