@@ -78,7 +78,7 @@ void CommunicationExecute::onDeviceInit(QString port, int baud)
     const CommunicationType link{kSerialKind, port};
     // Bytes of an earlier connection must not answer this one's handshake.
     readBuffers.remove(linkKey(link));
-    const bool ok = static_cast<CommunicationSerialPort *>(device)->initDevice(port, baud);
+    const bool ok = device->openDevice(port, baud);
     emit sigDeviceStatus(link, ok ? QStringLiteral("INIT_DONE") : QStringLiteral("INIT_ERROR"));
 }
 
@@ -127,12 +127,11 @@ void CommunicationExecute::sendMessage(SendMesStr message)
 
 void CommunicationExecute::writeToDevice(SendMesStr message)
 {
-    if (message.kind != kSerialKind)
+    if (message.kind != kSerialKind || !device)
         return;
-    auto *serial = qobject_cast<CommunicationSerialPort *>(device);
     // A port closed after a line failure gets nothing.
-    if (serial && serial->port && serial->port->isOpen())
-        serial->port->write(message.frame);
+    if (device->isDeviceOpen())
+        device->writeDevice(message.frame);
 }
 
 void CommunicationExecute::onTimeoutRewrite()
