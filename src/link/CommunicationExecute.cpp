@@ -109,7 +109,19 @@ void CommunicationExecute::takeNextMessage()
     }
     retryCount = kTransmissions - 1;
     inFlight = true;
+    dropEarlierInput();
     sendMessage(currentMessage);
+}
+
+void CommunicationExecute::dropEarlierInput()
+{
+    // Unchecked, every chunk goes to the main window as it comes and nothing
+    // waits here.
+    if (!checkFunc.load())
+        return;
+    readBuffers.clear();
+    if (device && device->isDeviceOpen())
+        device->discardInput();
 }
 
 void CommunicationExecute::onUpdateWrite()
