@@ -1,4 +1,4 @@
-# cmake -DPROBE=<program> -DKIND=undefined|address [-DARGS=...] -P ExpectSanitizerReport.cmake
+# cmake -DPROBE=<program> -DKIND=undefined|address -P ExpectSanitizerReport.cmake
 # Passes only when the probe prints the sanitizer's report and fails.
 cmake_minimum_required(VERSION 3.16)
 if(KIND STREQUAL "undefined")
@@ -8,10 +8,7 @@ elseif(KIND STREQUAL "address")
 else()
     message(FATAL_ERROR "ExpectSanitizerReport: KIND must be undefined or address")
 endif()
-if(NOT ARGS)
-    set(ARGS ${KIND})
-endif()
-execute_process(COMMAND ${PROBE} ${ARGS}
+execute_process(COMMAND ${PROBE} ${KIND}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT err MATCHES "${report}" AND NOT out MATCHES "${report}")
     message(FATAL_ERROR "No ${KIND} report from ${PROBE} (exit ${rc}):\n${out}${err}")
