@@ -1,4 +1,8 @@
-#include "ChartCache.h"
+#include "ChartResponses.h"
+
+#include "ChartCpu.h"
+#include "ChartCurve.h"
+#include "ChartGeometry.h"
 
 #include <cmath>
 #include <cstring>
@@ -38,7 +42,7 @@ const Grid<ChartMath::kCurveGridPoints> &curveGrid()
 }
 
 template <std::size_t N>
-void fillBand(std::array<float, N> &out, const float *freqs, const ChartCache::BandKey &k)
+void fillBand(std::array<float, N> &out, const float *freqs, const ChartResponses::BandKey &k)
 {
     const float A = ChartMath::amplitude(k.gain);
     for (std::size_t j = 0; j < N; ++j)
@@ -47,33 +51,23 @@ void fillBand(std::array<float, N> &out, const float *freqs, const ChartCache::B
 
 } // namespace
 
-bool ChartCache::BandKey::operator==(const BandKey &o) const
+bool ChartResponses::BandKey::operator==(const BandKey &o) const
 {
     return std::memcmp(this, &o, sizeof(BandKey)) == 0;
 }
 
-bool ChartCache::CutKey::operator==(const CutKey &o) const
+bool ChartResponses::CutKey::operator==(const CutKey &o) const
 {
     return std::memcmp(this, &o, sizeof(CutKey)) == 0;
 }
 
-ChartCache::ChartCache()
+ChartResponses::ChartResponses()
 {
     bandX.fill(0.0f);
     curveX.fill(0.0f);
 }
 
-const float *ChartCache::bandGridFreqs()
-{
-    return bandGrid().freq.data();
-}
-
-const float *ChartCache::curveGridFreqs()
-{
-    return curveGrid().freq.data();
-}
-
-void ChartCache::setGeometry(float plotX, float xScale)
+void ChartResponses::setGeometry(float plotX, float xScale)
 {
     if (geomValid && plotX == geomX && xScale == geomScale)
         return;
@@ -88,7 +82,7 @@ void ChartCache::setGeometry(float plotX, float xScale)
     geomValid = true;
 }
 
-ChartCache::BandKey ChartCache::keyOf(const EqCurveParams &p, int band)
+ChartResponses::BandKey ChartResponses::keyOf(const EqCurveParams &p, int band)
 {
     BandKey k;
     k.freq = p.freq[band];
@@ -98,7 +92,7 @@ ChartCache::BandKey ChartCache::keyOf(const EqCurveParams &p, int band)
     return k;
 }
 
-const float *ChartCache::bandCoarse(const EqCurveParams &p, int band)
+const float *ChartResponses::bandCoarse(const EqCurveParams &p, int band)
 {
     BandEntry &e = bands[band];
     const BandKey k = keyOf(p, band);
@@ -110,7 +104,7 @@ const float *ChartCache::bandCoarse(const EqCurveParams &p, int band)
     return e.coarse.data();
 }
 
-const float *ChartCache::bandFine(const EqCurveParams &p, int band)
+const float *ChartResponses::bandFine(const EqCurveParams &p, int band)
 {
     BandEntry &e = bands[band];
     const BandKey k = keyOf(p, band);
@@ -122,7 +116,7 @@ const float *ChartCache::bandFine(const EqCurveParams &p, int band)
     return e.fine.data();
 }
 
-const float *ChartCache::cutFine(float hpfFreq, const float hpfQ[4], float lpfFreq, const float lpfQ[4])
+const float *ChartResponses::cutFine(float hpfFreq, const float hpfQ[4], float lpfFreq, const float lpfQ[4])
 {
     CutKey k;
     k.hpfFreq = hpfFreq;
@@ -147,4 +141,40 @@ const float *ChartCache::cutFine(float hpfFreq, const float hpfQ[4], float lpfFr
     cutKey = k;
     cutValid = true;
     return cut.data();
+}
+
+void ChartResponses::calcBandCurve(const ChartGeometry &g, const EqCurveParams &p, int band)
+{
+    clearUpperVectorState();
+    bandPts.clear();
+    if (band < 0 || band >= int(bands.size()))
+        return;
+    setGeometry(g.plotX, g.xScale);
+    const float *db = bandCoarse(p, band);
+    const float *xs = bandGridX();
+    bandPts.reserve(ChartMath::kBandGridPoints);
+    for (int j = 0; j < ChartMath::kBandGridPoints; ++j)
+        bandPts.append(QPointF(xs[j], g.plotY + (18.0f - db[j]) * g.yScale));
+}
+
+void ChartResponses::calcCurve(const ChartGeometry &g, const ChartCurve &curve)
+{
+    clearUpperVectorState();
+    curvePts.clear();
+    setGeometry(g.plotX, g.xScale);
+    const EqCurveParams &p = curve.values();
+    const int n = curve.bandsInUse();
+    const float *bandDb[ChartCurve::kMaxBands];
+    for (int b = 0; b < n; ++b)
+        bandDb[b] = bandFine(p, b);
+    const float *cutDb = cutFine(p.hpfFreq, curve.sectionQs(0), p.lpfFreq, curve.sectionQs(1));
+    const float *xs = curveGridX();
+    curvePts.reserve(ChartMath::kCurveGridPoints);
+    for (int j = 0; j < ChartMath::kCurveGridPoints; ++j) {
+        float total = 0.0f;
+        for (int b = 0; b < n; ++b)
+            total += bandDb[b][j];
+        total += cutDb[j];
+        curvePts.append(QPointF(xs[j], g.plotY + (18.0f - total) * g.yScale));
+    }
 }
