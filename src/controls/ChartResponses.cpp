@@ -41,12 +41,18 @@ const Grid<ChartMath::kCurveGridPoints> &curveGrid()
     return g;
 }
 
-template <std::size_t N>
-void fillBand(std::array<float, N> &out, const float *freqs, const ChartResponses::BandKey &k)
+// The memo's response, recomputed when the band's values changed.
+template <typename Memo>
+const float *ensureBand(Memo &memo, const float *freqs, const ChartResponses::BandKey &k)
 {
-    const float A = ChartMath::amplitude(k.gain);
-    for (std::size_t j = 0; j < N; ++j)
-        out[j] = ChartMath::bandDb(k.type, freqs[j], k.freq, k.q, A);
+    if (!memo.valid || !(memo.key == k)) {
+        const float A = ChartMath::amplitude(k.gain);
+        for (std::size_t j = 0; j < memo.db.size(); ++j)
+            memo.db[j] = ChartMath::bandDb(k.type, freqs[j], k.freq, k.q, A);
+        memo.key = k;
+        memo.valid = true;
+    }
+    return memo.db.data();
 }
 
 } // namespace
@@ -94,26 +100,12 @@ ChartResponses::BandKey ChartResponses::keyOf(const EqCurveParams &p, int band)
 
 const float *ChartResponses::bandCoarse(const EqCurveParams &p, int band)
 {
-    BandEntry &e = bands[band];
-    const BandKey k = keyOf(p, band);
-    if (!e.coarseValid || !(e.coarseKey == k)) {
-        fillBand(e.coarse, bandGrid().freq.data(), k);
-        e.coarseKey = k;
-        e.coarseValid = true;
-    }
-    return e.coarse.data();
+    return ensureBand(bands[std::size_t(band)].coarse, bandGrid().freq.data(), keyOf(p, band));
 }
 
 const float *ChartResponses::bandFine(const EqCurveParams &p, int band)
 {
-    BandEntry &e = bands[band];
-    const BandKey k = keyOf(p, band);
-    if (!e.fineValid || !(e.fineKey == k)) {
-        fillBand(e.fine, curveGrid().freq.data(), k);
-        e.fineKey = k;
-        e.fineValid = true;
-    }
-    return e.fine.data();
+    return ensureBand(bands[std::size_t(band)].fine, curveGrid().freq.data(), keyOf(p, band));
 }
 
 const float *ChartResponses::cutFine(float hpfFreq, const float hpfQ[4], float lpfFreq, const float lpfQ[4])

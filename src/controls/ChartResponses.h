@@ -50,12 +50,18 @@ private:
 
     QVector<QPointF> curvePts, bandPts;
 
+    // One band's response on one grid and the values it was computed for.
+    template <std::size_t N>
+    struct BandMemo
+    {
+        bool valid = false;
+        BandKey key;
+        std::array<float, N> db;
+    };
     struct BandEntry
     {
-        bool coarseValid = false, fineValid = false;
-        BandKey coarseKey, fineKey;
-        std::array<float, ChartMath::kBandGridPoints> coarse;
-        std::array<float, ChartMath::kCurveGridPoints> fine;
+        BandMemo<ChartMath::kBandGridPoints> coarse;
+        BandMemo<ChartMath::kCurveGridPoints> fine;
     };
     struct CutKey
     {
