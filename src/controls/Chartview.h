@@ -19,6 +19,7 @@
 
 #include <QPointF>
 #include <QVariant>
+#include <QVector>
 #include <QWidget>
 
 class QPainter;
@@ -43,6 +44,7 @@ public:
     int bandType(int band) const;
     void moveCut(int side, int hz);
     void setEqEnabled(bool enabled);
+    bool isEqEnabled() const { return eqEnabled; }
     void setCutsSelectable(bool on);
     void setLowCutVisible(bool on);
     void setHighCutVisible(bool on);
@@ -58,6 +60,9 @@ public:
     void setHighCutRange(int min, int max);
     void setAltCutRange(int hpfMin, int hpfMax, int lpfMin, int lpfMax);
     void setUseAltCutRange(bool on);
+    bool usesAltCutRange() const { return altCutRangeEnabled; }
+    // In the order setAltCutRange takes them.
+    QVector<int> altCutRange() const { return {altHpfMin, altHpfMax, altLpfMin, altLpfMax}; }
     void setLowCutType(int type);
     void setHighCutType(int type);
     void setCutQs(int type, int side);
@@ -139,12 +144,9 @@ private:
     // One selection for every chart of the program.
     static int selIndex;
 
-protected:
-    // What the effect page's tests read back of what the page set.
     bool eqEnabled = false;
     bool altCutRangeEnabled = false;
     int altHpfMin = 20, altHpfMax = 20000, altLpfMin = 20, altLpfMax = 20000;
 
-private:
     ChartCurve::CutLimits altLimits() const;
 };
