@@ -1,47 +1,82 @@
-// Cost of the equaliser chart on a page-sized chart: a full redraw, one drag
-// step, the response math, and what an idle chart redraws on its own.
-// Prints one table; run a release build.
+// Cost of the equaliser chart on a page-sized chart, measured side by side
+// in one run with two yardsticks that move with the machine: a reference
+// chart that draws the same picture from scratch as a typical equaliser
+// widget does (ReferenceChart), and the memory floor, one copy of the view's
+// pixels. Every figure is also given as a ratio to both, so that a run on a
+// slower or busier machine can still be judged.
+//
+// Measurements that share a state take turns in rounds, so that a change in
+// the machine's load falls on all of them alike. Every timed step that
+// changes the picture includes its paint: the events are processed after the
+// step, so the widget's paint lands inside the timing.
 
 #include "Chartview.h"
+#include "ReferenceChart.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QMouseEvent>
-#include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
 
-struct Row
+constexpr int kWidth = 1190;
+constexpr int kHeight = 330;
+constexpr int kDraggedBand = 3;
+
+struct Series
 {
+    std::string key;
     const char *what;
-    double medianMs;
-    double minMs;
-    double meanMs;
     const char *goal;
+    int batch;
+    std::function<void()> body;
+    std::vector<double> ms;
 };
 
-// Median and mean over many timed runs, after a few warm-up runs.
-Row measure(const char *what, const char *goal, int runs, const std::function<void()> &body)
+// Runs the series in turn, a batch of each per round, after one round that is
+// not kept.
+void runRounds(std::vector<Series *> series, int rounds)
 {
-    for (int i = 0; i < 20; ++i)
-        body();
-    std::vector<double> ms;
-    ms.reserve(runs);
     QElapsedTimer t;
-    for (int i = 0; i < runs; ++i) {
-        t.start();
-        body();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+    for (int round = 0; round <= rounds; ++round) {
+        for (Series *s : series) {
+            for (int i = 0; i < s->batch; ++i) {
+                t.start();
+                s->body();
+                const double ms = double(t.nsecsElapsed()) / 1e6;
+                if (round > 0)
+                    s->ms.push_back(ms);
+            }
+        }
     }
+}
+
+struct Stats
+{
+    double median = 0, min = 0, mean = 0;
+};
+
+Stats statsOf(std::vector<double> ms)
+{
+    Stats s;
+    if (ms.empty())
+        return s;
     std::sort(ms.begin(), ms.end());
+    s.median = ms[ms.size() / 2];
+    s.min = ms.front();
     double sum = 0;
     for (double v : ms)
         sum += v;
-    return Row{what, ms[ms.size() / 2], ms.front(), sum / double(ms.size()), goal};
+    s.mean = sum / double(ms.size());
+    return s;
 }
 
 EqCurveParams pageCurve()
@@ -63,12 +98,16 @@ EqCurveParams pageCurve()
     return p;
 }
 
-// Reaches the curve the chart holds, to time its math without drawing.
-class BenchChart : public Chartview
+// The same curve with every band's gain nudged, so that no kept response or
+// handle drawing fits it.
+EqCurveParams nudged(const EqCurveParams &curve, bool on)
 {
-public:
-    using Chartview::params;
-};
+    EqCurveParams p = curve;
+    for (int b = 0; b < p.bandCount; ++b)
+        p.gain[b] += on ? 0.1f : 0.0f;
+    p.hpfFreq += on ? 1.0f : 0.0f;
+    return p;
+}
 
 void sendMouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held)
 {
@@ -88,13 +127,22 @@ public:
     }
 };
 
+void settle(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    BenchChart chart;
-    chart.resize(1190, 330);
+
+    Chartview chart;
+    chart.resize(kWidth, kHeight);
     chart.setMouseTracking(true);
     chart.show();
     chart.setCutsSelectable(true);
@@ -102,75 +150,141 @@ int main(int argc, char **argv)
     const EqCurveParams curve = pageCurve();
     chart.setAllParams(curve);
     chart.selectBand(-1);
-    app.processEvents();
 
-    std::vector<Row> rows;
+    ReferenceChart reference;
+    reference.resize(kWidth, kHeight);
+    reference.move(0, kHeight + 20);
+    reference.setCurve(curve);
+    reference.setSelected(kDraggedBand);
+    reference.show();
+    settle(200);
+
+    PaintCounter chartPaints, referencePaints;
+    chart.installEventFilter(&chartPaints);
+    reference.installEventFilter(&referencePaints);
+
+    // The memory floor: one copy of a view-sized picture into a buffer that
+    // already exists.
+    QImage floorFrom(kWidth, kHeight, QImage::Format_RGB32), floorTo(kWidth, kHeight, QImage::Format_RGB32);
+    floorFrom.fill(Qt::darkGray);
+    floorTo.fill(Qt::black);
+    Series copy{"copy", "view copy (memory floor)", "", 40, [&] {
+                    std::memcpy(floorTo.bits(), floorFrom.constBits(), std::size_t(floorFrom.sizeInBytes()));
+                }, {}};
+    Series ref{"reference", "reference full redraw with its paint", "", 6, [&] {
+                   reference.update();
+                   QCoreApplication::processEvents();
+               }, {}};
+
     int flip = 0;
 
     // The math of a full redraw: every band's own response and the summed
-    // curve, each band changed so that nothing comes from the kept responses.
-    rows.push_back(measure("response math, every band changed", "<= 0.3", 2000, [&] {
-        flip ^= 1;
-        for (int b = 0; b < 7; ++b)
-            chart.params.gain[b] = curve.gain[b] + (flip ? 0.1f : 0.0f);
-        chart.params.hpfFreq = curve.hpfFreq + float(flip);
-        for (int b = 0; b < 7; ++b)
-            chart.calcBandCurve(b);
-        chart.calcCurve();
-    }));
-    // A drag step's math: one band's response and the summed curve.
-    rows.push_back(measure("response math, one band changed", "", 2000, [&] {
-        flip ^= 1;
-        chart.params.gain[3] = curve.gain[3] + (flip ? 0.1f : 0.0f);
-        chart.calcBandCurve(3);
-        chart.calcCurve();
-    }));
+    // curve, every band changed so that nothing comes from kept responses.
+    // Drawing is off meanwhile, so the curve can change without a redraw.
+    chart.setDrawEnabled(false);
+    Series mathAll{"math", "response math, every band changed", "<= 0.3", 50, [&] {
+                       flip ^= 1;
+                       chart.setAllParams(nudged(curve, flip));
+                       for (int b = 0; b < curve.bandCount; ++b)
+                           chart.calcBandCurve(b);
+                       chart.calcCurve();
+                   }, {}};
+    Series mathOne{"math1", "response math, one band changed", "", 50, [&] {
+                       flip ^= 1;
+                       EqCurveParams p = curve;
+                       p.gain[kDraggedBand] += flip ? 0.1f : 0.0f;
+                       chart.setAllParams(p);
+                       chart.calcBandCurve(kDraggedBand);
+                       chart.calcCurve();
+                   }, {}};
+    runRounds({&mathAll, &mathOne}, 20);
+    chart.setDrawEnabled(true);
+    chart.setAllParams(curve);
+    chart.selectBand(-1);
+    settle(200);
+
+    // Full redraws with nothing selected, each with its paint.
+    Series redraw{"redraw", "full redraw, values unchanged, with its paint", "<= 3", 10, [&] {
+                      chart.redrawAll();
+                      QCoreApplication::processEvents();
+                  }, {}};
+    Series redrawChanged{"redrawChanged", "full redraw, every band changed, with its paint", "", 10, [&] {
+                             flip ^= 1;
+                             chart.setAllParams(nudged(curve, flip));
+                             QCoreApplication::processEvents();
+                         }, {}};
+    chartPaints.paints = 0;
+    referencePaints.paints = 0;
+    runRounds({&redraw, &redrawChanged, &ref, &copy}, 25);
+    const double refPaints = double(referencePaints.paints) / double(26 * ref.batch);
+    const double redrawPaints = double(chartPaints.paints) / double(26 * (redraw.batch + redrawChanged.batch));
     chart.setAllParams(curve);
 
-    rows.push_back(measure("full redraw (all layers, 7 bands, type-6 cuts)", "<= 3", 500,
-                           [&] { chart.redrawAll(); }));
-    // The same picture size and shape, every band's values new.
-    rows.push_back(measure("full redraw with every band changed", "", 500, [&] {
-        EqCurveParams p = curve;
-        flip ^= 1;
-        for (int b = 0; b < 7; ++b)
-            p.gain[b] += flip ? 0.1f : 0.0f;
-        chart.setAllParams(p);
-    }));
-    chart.setAllParams(curve);
-
-    // Drag band 4 up and down by the mouse: one step per move event.
-    const QPointF c = chart.pointAt(float(int(curve.freq[3])), curve.gain[3]);
-    const QPoint start = c.toPoint();
+    // Drag band 4 up and down by the mouse: one step per move event. The
+    // selection animation of the press is left to finish first.
+    const QPoint start = chart.pointAt(float(int(curve.freq[kDraggedBand])), curve.gain[kDraggedBand]).toPoint();
     sendMouse(&chart, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    settle(200);
     int step = 0;
-    rows.push_back(measure("one drag step (selection redraw)", "<= 1.5", 1000, [&] {
+    const auto dragStep = [&] {
         step = (step + 1) % 40;
-        const int dy = step < 20 ? step : 40 - step;
-        sendMouse(&chart, QEvent::MouseMove, start + QPoint(dy, -dy), Qt::NoButton, Qt::LeftButton);
-    }));
+        const int d = step < 20 ? step : 40 - step;
+        sendMouse(&chart, QEvent::MouseMove, start + QPoint(d, -d), Qt::NoButton, Qt::LeftButton);
+    };
+    Series drag{"drag", "drag step with its paint", "<= 1.5", 40, [&] {
+                    dragStep();
+                    QCoreApplication::processEvents();
+                }, {}};
+    Series dragOnly{"dragNoPaint", "drag step without its paint", "", 40, dragStep, {}};
+    // Lands the paints the steps without one left pending, outside the timing.
+    Series flush{"", "", "", 1, [] { QCoreApplication::processEvents(); }, {}};
+    chartPaints.paints = 0;
+    runRounds({&drag, &dragOnly, &flush, &ref, &copy}, 25);
+    const double dragPaints = double(chartPaints.paints) / double(26 * (drag.batch + flush.batch));
     sendMouse(&chart, QEvent::MouseButtonRelease, start, Qt::LeftButton, Qt::NoButton);
-    rows.push_back(measure("paint of the finished view", "", 500, [&] { chart.repaint(); }));
+
+    Series paint{"paint", "paint of the finished view", "", 20, [&] { chart.repaint(); }, {}};
+    runRounds({&paint, &ref, &copy}, 10);
 
     // Nothing selected: after the deselection's own animation, the chart
     // must not redraw at all.
     chart.selectBand(-1);
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 400)
-        app.processEvents(QEventLoop::AllEvents, 20);
-    PaintCounter counter;
-    chart.installEventFilter(&counter);
-    QElapsedTimer idle;
-    idle.start();
-    while (idle.elapsed() < 2000)
-        app.processEvents(QEventLoop::AllEvents, 50);
-    chart.removeEventFilter(&counter);
+    settle(400);
+    chartPaints.paints = 0;
+    settle(2000);
+    const int idlePaints = chartPaints.paints;
 
+    const Stats refStats = statsOf(ref.ms);
+    const Stats copyStats = statsOf(copy.ms);
     std::printf("Equaliser chart, %d x %d, 7 bands, type-6 cuts\n", chart.width(), chart.height());
-    std::printf("%-48s %10s %10s %10s %8s\n", "operation", "median ms", "min ms", "mean ms", "goal ms");
-    for (const Row &r : rows)
-        std::printf("%-48s %10.4f %10.4f %10.4f %8s\n", r.what, r.medianMs, r.minMs, r.meanMs, r.goal);
-    std::printf("%-48s %10d %10s %10s %8s\n", "repaints in 2 s idle, nothing selected", counter.paints, "", "", "0");
+    std::printf("%-48s %10s %10s %10s %8s %9s %9s\n", "operation", "median ms", "min ms", "mean ms", "goal ms",
+                "x ref", "x copy");
+    const std::vector<const Series *> shown{&mathAll, &mathOne, &redraw, &redrawChanged, &drag, &dragOnly,
+                                            &paint, &ref, &copy};
+    for (const Series *s : shown) {
+        const Stats st = statsOf(s->ms);
+        std::printf("%-48s %10.4f %10.4f %10.4f %8s %9.3f %9.2f\n", s->what, st.median, st.min, st.mean, s->goal,
+                    st.median / refStats.median, st.median / copyStats.median);
+    }
+    std::printf("%-48s %10d %10s %10s %8s\n", "repaints in 2 s idle, nothing selected", idlePaints, "", "", "0");
+    std::printf("paints per step: full redraw %.2f, drag %.2f, reference %.2f (each should be 1)\n", redrawPaints,
+                dragPaints, refPaints);
+
+    const double dragRef = statsOf(drag.ms).median / refStats.median;
+    const double dragCopy = statsOf(drag.ms).median / copyStats.median;
+    const double redrawRef = statsOf(redrawChanged.ms).median / refStats.median;
+    std::printf("\nratio goals\n");
+    std::printf("%-56s %8.3f  goal <= 0.25  %s\n", "drag step with its paint / reference full redraw", dragRef,
+                dragRef <= 0.25 ? "met" : "MISSED");
+    std::printf("%-56s %8.2f  goal <= 10    %s\n", "drag step with its paint / view copy", dragCopy,
+                dragCopy <= 10.0 ? "met" : "MISSED");
+    std::printf("%-56s %8.3f  goal <= 0.5   %s\n", "full redraw, every band changed / reference", redrawRef,
+                redrawRef <= 0.5 ? "met" : "MISSED");
+
+    // One line of every median, for collecting several runs.
+    std::printf("\nmedians");
+    for (const Series *s : shown)
+        std::printf(" %s=%.4f", s->key.c_str(), statsOf(s->ms).median);
+    std::printf(" dragRef=%.4f dragCopy=%.3f redrawChangedRef=%.4f\n", dragRef, dragCopy, redrawRef);
     return 0;
 }

@@ -2,22 +2,17 @@
 #include "ui_CenterWindows.h"
 
 #include "AllData.h"
+#include "Protocol.h"
 
 namespace {
 
 const ChannelPageTraits kTraits = {
     "CenterWindows", "Show/centerwindows",
     {298, 253, 283, 268, 323}, // getter lines: slider, gain, freq, Q, button
-    4, 3, 5,                   // channel, record, band columns
+    Channel::Centre, Record::Centre, 5, // channel, record, band columns
     {true, false, false},
     true,
-    "0°", "180°"};
-
-// The sends into the centre are fields of the input records, yet they go out
-// as centre commands.
-constexpr int kMusicRecord = 0;
-constexpr int kMicRecord = 1;
-constexpr int kEffectRecord = 2;
+    "0°", "180°", "label_Phase"};
 
 } // namespace
 
@@ -26,11 +21,16 @@ CenterWindows::CenterWindows(QWidget *parent)
 {
     ui->setupUi(this);
     initUi();
+    // The sends into the centre are fields of the input records, yet they go
+    // out as centre commands.
     ChannelParam *records = AllData::params.channels;
-    addLevelRow(ui->horizontalSlider_CenToMus, ui->lineEdit_CenToMus, &records[kMusicRecord].centreSend, 5);
-    addLevelRow(ui->horizontalSlider_CenToMic, ui->lineEdit_CenToMic, &records[kMicRecord].centreSend, 6);
-    addLevelRow(ui->horizontalSlider_CenToEff, ui->lineEdit_CenToEff, &records[kEffectRecord].centreSend, 7);
-    addLevelRow(ui->horizontalSlider_Cen, ui->lineEdit_Cen, &record().volume, 1);
+    addLevelRow(ui->horizontalSlider_CenToMus, ui->lineEdit_CenToMus, &records[Record::Music].centreSend,
+                Code::MusicSend);
+    addLevelRow(ui->horizontalSlider_CenToMic, ui->lineEdit_CenToMic, &records[Record::Microphone].centreSend,
+                Code::MicSend);
+    addLevelRow(ui->horizontalSlider_CenToEff, ui->lineEdit_CenToEff, &records[Record::Effect].centreSend,
+                Code::EffectSend);
+    addLevelRow(ui->horizontalSlider_Cen, ui->lineEdit_Cen, &record().volume, Code::Level);
     initConnect();
     ui->label_Phase->hide();
     ui->widget_Switch->hide();
@@ -45,16 +45,10 @@ CenterWindows::~CenterWindows()
 
 void CenterWindows::setText()
 {
-    ui->label_gain->setText(labelText("增益："));
-    ui->label_type->setText(labelText("类型："));
-    ui->label_freq->setText(labelText("频率："));
-    ui->label_Q->setText(labelText("Q值："));
+    OutputPage::setText();
     ui->label_CenToMus->setText(labelText("派送到音乐音量："));
     ui->label_CenToMic->setText(labelText("派送到麦克风音量："));
     ui->label_CenToEff->setText(labelText("派送到效果音量："));
-    ui->toolButton_reset->setText(labelText("EQ-复位"));
-    ui->toolButton_EqSw->setText(labelText("EQ-直通"));
-    ui->label_Phase->setText(labelText("相位"));
     ui->label_Cen->setText(labelText("中置音量："));
 }
 

@@ -3,6 +3,8 @@
 #include "AllData.h"
 #include "Chartview.h"
 #include "DSlider.h"
+#include "InputPause.h"
+#include "Protocol.h"
 #include "SwitchButton.h"
 
 #include <QCoreApplication>
@@ -10,6 +12,7 @@
 #include <QDoubleValidator>
 #include <QEvent>
 #include <QIntValidator>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -36,6 +39,19 @@ const char *const kActiveStyle =
     "rgba(184, 183, 201, 255), stop:1 rgba(247, 247, 255, 255));}";
 
 const char *const kTypeNames[3] = {"toolButton_p", "toolButton_LS", "toolButton_HS"};
+
+// The equaliser's column labels and their texts in context "QLabel".
+struct SharedText
+{
+    const char *object;
+    const char *text;
+};
+const SharedText kSharedLabels[] = {
+    {"label_gain", QT_TRANSLATE_NOOP("QLabel", "增益：")},
+    {"label_type", QT_TRANSLATE_NOOP("QLabel", "类型：")},
+    {"label_freq", QT_TRANSLATE_NOOP("QLabel", "频率：")},
+    {"label_Q", QT_TRANSLATE_NOOP("QLabel", "Q值：")},
+};
 
 template <class W>
 W *formWidget(QObject *page, const QString &name)
@@ -69,6 +85,11 @@ ChannelPage::ChannelPage(const ChannelPageTraits &traits, QWidget *parent)
 
 ChannelPage::~ChannelPage()
 {
+    endInput();
+}
+
+void ChannelPage::endInput()
+{
     // A line edit that still holds the focus reports its edit when QWidget's
     // destructor takes the focus away, by then into a half-destroyed page; let
     // it lose the focus now, with input off, while the page is still whole.
@@ -100,6 +121,8 @@ int ChannelPage::bandOfChartIndex(int index) const
 void ChannelPage::initUi()
 {
     m_chart = formWidget<Chartview>(this, QStringLiteral("widget_EQ_View"));
+    m_resetButton = formWidget<QToolButton>(this, QStringLiteral("toolButton_reset"));
+    m_bypassButton = formWidget<QToolButton>(this, QStringLiteral("toolButton_EqSw"));
     for (int i = 0; i < m_traits.bandColumns; ++i) {
         const QString n = QString::number(i + 1);
         m_gainSliders << formWidget<DSlider>(this, QStringLiteral("verticalSlider_f") + n);
@@ -111,7 +134,7 @@ void ChannelPage::initUi()
     }
 
     if (m_traits.createsValidators) {
-        // Kept for the forms' history; typed values are sanitised instead.
+        // Attached to no line edit: the edits take any text and sanitise what they read.
         auto *real = new QDoubleValidator(-99999, 99999, 1, this);
         real->setNotation(QDoubleValidator::StandardNotation);
         new QIntValidator(0, 99999, this);
@@ -174,6 +197,19 @@ QString ChannelPage::labelText(const char *source)
     return QCoreApplication::translate("QLabel", source);
 }
 
+void ChannelPage::setText()
+{
+    // The effect page's second equaliser repeats the labels with "_2".
+    for (const QString &suffix : {QString(), QStringLiteral("_2")}) {
+        for (const SharedText &t : kSharedLabels) {
+            if (QLabel *label = findChild<QLabel *>(QLatin1String(t.object) + suffix))
+                label->setText(labelText(t.text));
+        }
+    }
+    m_resetButton->setText(labelText("EQ-复位"));
+    m_bypassButton->setText(labelText("EQ-直通"));
+}
+
 // ---- getters ----
 
 void ChannelPage::logGetterError(const char *getter, int line, int index) const
@@ -182,44 +218,39 @@ void ChannelPage::logGetterError(const char *getter, int line, int index) const
     qDebug() << "[" << m_traits.sourcePath << "]" << "[" << line << "]" << text.constData() << index;
 }
 
+// An index outside the family logs its line and gets the family's first widget.
+template <class W>
+W *ChannelPage::familyMember(const QVector<W *> &family, int index, const char *getter, int line) const
+{
+    if (index >= 0 && index < family.size())
+        return family[index];
+    logGetterError(getter, line, index);
+    return family.value(0);
+}
+
 DSlider *ChannelPage::numToSlider_G(int band) const
 {
-    if (isBand(band))
-        return m_gainSliders[band];
-    logGetterError("numToSlider_G", m_traits.lines.slider_G, band);
-    return m_gainSliders.value(0);
+    return familyMember(m_gainSliders, band, "numToSlider_G", m_traits.lines.slider_G);
 }
 
 QLineEdit *ChannelPage::numToLineEdit_G(int band) const
 {
-    if (isBand(band))
-        return m_gainEdits[band];
-    logGetterError("numToLineEdit_G", m_traits.lines.lineEdit_G, band);
-    return m_gainEdits.value(0);
+    return familyMember(m_gainEdits, band, "numToLineEdit_G", m_traits.lines.lineEdit_G);
 }
 
 QLineEdit *ChannelPage::numToLineEdit_F(int band) const
 {
-    if (isBand(band))
-        return m_freqEdits[band];
-    logGetterError("numToLineEdit_F", m_traits.lines.lineEdit_F, band);
-    return m_freqEdits.value(0);
+    return familyMember(m_freqEdits, band, "numToLineEdit_F", m_traits.lines.lineEdit_F);
 }
 
 QLineEdit *ChannelPage::numToLineEdit_Q(int band) const
 {
-    if (isBand(band))
-        return m_qEdits[band];
-    logGetterError("numToLineEdit_Q", m_traits.lines.lineEdit_Q, band);
-    return m_qEdits.value(0);
+    return familyMember(m_qEdits, band, "numToLineEdit_Q", m_traits.lines.lineEdit_Q);
 }
 
 QToolButton *ChannelPage::numToToolBtn_S(int button) const
 {
-    if (button >= 0 && button < m_typeButtons.size())
-        return m_typeButtons[button];
-    logGetterError("numToToolBtn_S", m_traits.lines.toolBtn_S, button);
-    return m_typeButtons.value(0);
+    return familyMember(m_typeButtons, button, "numToToolBtn_S", m_traits.lines.toolBtn_S);
 }
 
 // ---- texts and styles ----
@@ -246,8 +277,7 @@ void ChannelPage::setQText(int band, float q)
 void ChannelPage::setEqSwitchStyle(int eqByte)
 {
     // Blue for every byte the chart takes as bypassed, not only for 1.
-    findChild<QToolButton *>(QStringLiteral("toolButton_EqSw"))
-        ->setStyleSheet(QLatin1String(eqByte != 0 ? kBypassedStyle : kActiveStyle));
+    m_bypassButton->setStyleSheet(QLatin1String(eqByte != 0 ? kBypassedStyle : kActiveStyle));
 }
 
 void ChannelPage::setGainSlider(int band, float value)
@@ -268,24 +298,34 @@ void ChannelPage::markTypeButton(int button)
 
 // ---- band edits ----
 
+// What every band edit from the band's own widgets ends with: the record and
+// the band's widgets written with input paused, the chart on the band, one report.
+template <class Write>
+void ChannelPage::commitBandEdit(int band, Write write, void (Chartview::*showOnChart)(float), float value)
+{
+    {
+        const InputPause pause(acceptInput);
+        write(bandRecord(band), bandSlot(band));
+    }
+    prepareChart(band);
+    m_chart->selectBand(chartBand(band));
+    (m_chart->*showOnChart)(value);
+    sendDataChange(m_traits.channel, Code::Band, band);
+}
+
 void ChannelPage::applySliderGain(int band)
 {
     if (!isBand(band))
         return;
-    ChannelParam &rec = bandRecord(band);
-    const int slot = bandSlot(band);
     const int v = numToSlider_G(band)->value();
     selectedBand = band;
-    if (m_traits.rules.sliderSkipsStoredValue && v == rec.bandGain[slot])
+    if (m_traits.rules.sliderSkipsStoredValue && v == bandRecord(band).bandGain[bandSlot(band)])
         return;
-    acceptInput = 0;
-    rec.bandGain[slot] = static_cast<uint8_t>(v);
-    setGainText(band, AllData::sliderToDb(v));
-    acceptInput = 1;
-    prepareChart(band);
-    m_chart->selectBand(chartBand(band));
-    m_chart->setSelectedGain(AllData::sliderToDb(v));
-    sendDataChange(m_traits.channel, 4, band);
+    const float dB = AllData::sliderToDb(v);
+    commitBandEdit(band, [&](ChannelParam &rec, int slot) {
+        rec.bandGain[slot] = static_cast<uint8_t>(v);
+        setGainText(band, dB);
+    }, &Chartview::setSelectedGain, dB);
 }
 
 void ChannelPage::onSliderMoved_G(int band)
@@ -298,62 +338,44 @@ void ChannelPage::onLineFinished_F(int band)
 {
     if (!acceptInput || !isBand(band))
         return;
-    ChannelParam &rec = bandRecord(band);
-    const int slot = bandSlot(band);
     const int hz = AllData::clampHz(parsedInt(numToLineEdit_F(band)->text()));
     selectedBand = band;
-    if (hz == rec.bandFreq[slot])
-        return;
-    acceptInput = 0;
-    rec.bandFreq[slot] = hz;
-    setFreqText(band, hz);
-    acceptInput = 1;
-    prepareChart(band);
-    m_chart->selectBand(chartBand(band));
-    m_chart->setSelectedFreq(hz);
-    sendDataChange(m_traits.channel, 4, band);
+    if (hz == bandRecord(band).bandFreq[bandSlot(band)])
+        return; // the typed text stays
+    commitBandEdit(band, [&](ChannelParam &rec, int slot) {
+        rec.bandFreq[slot] = hz;
+        setFreqText(band, hz);
+    }, &Chartview::setSelectedFreq, static_cast<float>(hz));
 }
 
 void ChannelPage::onLineFinished_G(int band)
 {
     if (!acceptInput || !isBand(band))
         return;
-    ChannelParam &rec = bandRecord(band);
-    const int slot = bandSlot(band);
     const float g = AllData::clampDb(parsedFloat(numToLineEdit_G(band)->text()));
     selectedBand = band;
     const int step = AllData::dbToSlider(g);
-    if (step == rec.bandGain[slot])
+    if (step == bandRecord(band).bandGain[bandSlot(band)])
         return;
-    acceptInput = 0;
-    rec.bandGain[slot] = static_cast<uint8_t>(step);
-    numToSlider_G(band)->setValue(step);
-    setGainText(band, g);
-    acceptInput = 1;
-    prepareChart(band);
-    m_chart->selectBand(chartBand(band));
-    m_chart->setSelectedGain(g);
-    sendDataChange(m_traits.channel, 4, band);
+    commitBandEdit(band, [&](ChannelParam &rec, int slot) {
+        rec.bandGain[slot] = static_cast<uint8_t>(step);
+        numToSlider_G(band)->setValue(step);
+        setGainText(band, g); // the clamped typed value, not the stored step
+    }, &Chartview::setSelectedGain, g);
 }
 
 void ChannelPage::onLineFinished_Q(int band)
 {
     if (!acceptInput || !isBand(band))
         return;
-    ChannelParam &rec = bandRecord(band);
-    const int slot = bandSlot(band);
     const float q = AllData::clampQ(parsedFloat(numToLineEdit_Q(band)->text()));
     const int qByte = AllData::qToByte(q);
-    if (qByte == rec.bandQ[slot])
+    if (qByte == bandRecord(band).bandQ[bandSlot(band)])
         return;
-    acceptInput = 0;
-    rec.bandQ[slot] = static_cast<uint8_t>(qByte);
-    setQText(band, q);
-    acceptInput = 1;
-    prepareChart(band);
-    m_chart->selectBand(chartBand(band));
-    m_chart->setSelectedQ(q);
-    sendDataChange(m_traits.channel, 4, band);
+    commitBandEdit(band, [&](ChannelParam &rec, int slot) {
+        rec.bandQ[slot] = static_cast<uint8_t>(qByte);
+        setQText(band, q);
+    }, &Chartview::setSelectedQ, q);
 }
 
 void ChannelPage::onToolBtnClicked_S(int button)
@@ -374,15 +396,15 @@ void ChannelPage::onToolBtnClicked_S(int button)
     markTypeButton(button);
     prepareChart(band);
     m_chart->setBandType(chartBand(band), type);
-    sendDataChange(m_traits.channel, 4, band);
+    sendDataChange(m_traits.channel, Code::Band, band);
 }
 
 void ChannelPage::EQ_ValueChange(GEQ_Param param)
 {
     const int band = bandOfChartIndex(param.index);
     if (band < 0) {
-        if (param.index == 100 || param.index == 200)
-            cutHandleDragged(param);
+        if (m_shownCuts)
+            m_shownCuts->handleDragged(param);
         return;
     }
     ChannelParam &rec = bandRecord(band);
@@ -390,17 +412,14 @@ void ChannelPage::EQ_ValueChange(GEQ_Param param)
     rec.bandGain[slot] = static_cast<uint8_t>(AllData::dbToSlider(param.gain));
     rec.bandFreq[slot] = param.freq;
     rec.bandQ[slot] = static_cast<uint8_t>(AllData::qToByte(param.q));
-    acceptInput = 0;
-    numToSlider_G(band)->setValue(rec.bandGain[slot]);
-    setGainText(band, param.gain);
-    setFreqText(band, param.freq);
-    setQText(band, param.q);
-    acceptInput = 1;
-    sendDataChange(m_traits.channel, 4, band);
-}
-
-void ChannelPage::cutHandleDragged(const GEQ_Param &)
-{
+    {
+        const InputPause pause(acceptInput);
+        numToSlider_G(band)->setValue(rec.bandGain[slot]);
+        setGainText(band, param.gain);
+        setFreqText(band, param.freq);
+        setQText(band, param.q);
+    }
+    sendDataChange(m_traits.channel, Code::Band, band);
 }
 
 void ChannelPage::on_toolButton_EqSw_clicked()
@@ -410,13 +429,13 @@ void ChannelPage::on_toolButton_EqSw_clicked()
     setEqSwitchStyle(rec.eqSwitch);
     m_chart->setEqEnabled(rec.eqSwitch == 0);
     // Every equaliser command carries the bypass byte; band 0's does too.
-    sendDataChange(m_traits.channel, 4, 0);
+    sendDataChange(m_traits.channel, Code::Band, 0);
 }
 
 void ChannelPage::on_toolButton_reset_clicked()
 {
     // The device answers with the channel's equaliser, which the shell stores.
-    sendDataChange(m_traits.channel, 16, -1);
+    sendDataChange(m_traits.channel, Code::EqReset, -1);
 }
 
 // ---- refresh ----
@@ -448,23 +467,84 @@ void ChannelPage::showBand(int band)
     setFreqText(band, rec.bandFreq[slot]);
 }
 
+// ---- cuts ----
+
+CutPair &ChannelPage::addCutPair(const CutPairTraits &traits, const CutPair::Controls &low,
+                                 const CutPair::Controls &high)
+{
+    const int channel = m_traits.channel;
+    m_cutPairs.push_back(std::make_unique<CutPair>(
+        traits, low, high, m_chart, acceptInput,
+        [this, channel](char code) { sendDataChange(channel, code, -1); }));
+    CutPair *pair = m_cutPairs.back().get();
+    if (!m_shownCuts)
+        m_shownCuts = pair;
+    return *pair;
+}
+
+void ChannelPage::showCutPair(CutPair *pair)
+{
+    m_shownCuts = pair;
+}
+
+CutPair &ChannelPage::shownCuts() const
+{
+    Q_ASSERT(m_shownCuts);
+    return *m_shownCuts;
+}
+
 void ChannelPage::setUpChartCuts()
 {
+    if (m_shownCuts) {
+        m_shownCuts->setUpChart();
+        return;
+    }
     m_chart->setCutsSelectable(false);
     m_chart->setHighCutVisible(false);
     m_chart->setLowCutVisible(false);
 }
 
-void ChannelPage::fillCutCurve(EqCurveParams &curve)
+void ChannelPage::fillCutCurve(EqCurveParams &curve) const
 {
+    if (m_shownCuts) {
+        m_shownCuts->fillCurve(curve);
+        return;
+    }
+    // No cut drawn; the chart leaves the frequencies alone then.
     curve.hpfType = 0;
     curve.lpfType = 0;
+}
+
+void ChannelPage::refreshCuts()
+{
+    for (const std::unique_ptr<CutPair> &pair : m_cutPairs)
+        pair->refresh();
+}
+
+void ChannelPage::setLCutText(int hz)
+{
+    shownCuts().setText(CutPair::Low, hz);
+}
+
+void ChannelPage::setHCutText(int hz)
+{
+    shownCuts().setText(CutPair::High, hz);
+}
+
+void ChannelPage::setLCutSlider(int value)
+{
+    shownCuts().setSlider(CutPair::Low, value);
+}
+
+void ChannelPage::setHCutSlider(int value)
+{
+    shownCuts().setSlider(CutPair::High, value);
 }
 
 void ChannelPage::updateData()
 {
     const ChannelParam &rec = record();
-    acceptInput = 0;
+    const InputPause pause(acceptInput);
     setUpChartCuts();
     fillCutCurve(eqParams);
     fillBandCurve(eqParams, rec);
@@ -483,9 +563,9 @@ void ChannelPage::updateData()
         if (rec.bandType[i] <= 2)
             markTypeButton(3 * i + rec.bandType[i]);
     }
+    refreshCuts();
     refreshOwnControls();
     refreshPhase();
-    acceptInput = 1;
 }
 
 // ---- pages with a phase switch ----
@@ -499,6 +579,7 @@ void PhasedChannelPage::initUi()
 {
     ChannelPage::initUi();
     m_phaseSwitch = formWidget<SwitchButton>(this, QStringLiteral("widget_Switch"));
+    m_phaseLabel = formWidget<QLabel>(this, QLatin1String(pageTraits().phaseLabel));
     m_phaseSwitch->setText(QString::fromUtf8(pageTraits().phaseOff),
                            QString::fromUtf8(pageTraits().phaseOn));
 }
@@ -509,6 +590,12 @@ void PhasedChannelPage::initConnect()
     connect(m_phaseSwitch, &SwitchButton::checkedChanged, this,
             &PhasedChannelPage::CheckedChanged_slot);
     connect(chart(), &Chartview::selectChang, this, &PhasedChannelPage::onSelectChang);
+}
+
+void PhasedChannelPage::setText()
+{
+    ChannelPage::setText();
+    m_phaseLabel->setText(labelText("相位"));
 }
 
 void PhasedChannelPage::onSelectChang(int index)
@@ -524,7 +611,7 @@ void PhasedChannelPage::CheckedChanged_slot(bool checked)
     if (!acceptInput)
         return;
     record().phase = checked ? 1 : 0;
-    sendDataChange(pageTraits().channel, 9, -1);
+    sendDataChange(pageTraits().channel, Code::Phase, -1);
 }
 
 void PhasedChannelPage::refreshPhase()

@@ -11,10 +11,10 @@
 //     static const ChannelPageTraits kTraits = {
 //         "MicroPhoneWindows", "Show/microphonewindows",
 //         {341, 290, 324, 307, 372},        // getter lines: slider, gain, freq, Q, button
-//         2, 1, 7,                          // channel, record, band columns
+//         Channel::Microphone, Record::Microphone, 7, // channel, record, band columns
 //         {true, false, true},              // rules, see ChannelPageRules
 //         true,                             // creates the two unused validators
-//         "0", "180"};                      // phase switch texts (off, on)
+//         "0", "180", "label_Switch"};      // phase switch texts (off, on) and its label
 //
 //     MicroPhoneWindows::MicroPhoneWindows(QWidget *parent)
 //         : PhasedChannelPage(kTraits, parent), ui(new Ui_MicroPhoneWindows)
@@ -32,13 +32,13 @@
 // join a redeclared slot twice): sigDataChange, updateData, onLineFinished_G/F/Q,
 // onSliderMoved_G, onToolBtnClicked_S, EQ_ValueChange, on_toolButton_reset_clicked,
 // on_toolButton_EqSw_clicked; PhasedChannelPage adds onSelectChang and
-// CheckedChanged_slot. A page implements setText() (its texts, context "QLabel").
+// CheckedChanged_slot. A page overrides setText() for its own texts (context
+// "QLabel") and calls ChannelPage::setText() for the equaliser's labels and
+// the reset and bypass buttons (PhasedChannelPage::setText adds the phase label).
 //
 // Hooks (all optional):
-//   setUpChartCuts()       refresh step 2 (default: both cut handles hidden and unselectable)
-//   fillCutCurve(curve)    refresh step 3 (default: both cut types 0, frequencies untouched)
 //   refreshOwnControls()   refresh step 10, the page's own controls
-//   cutHandleDragged(p)    chart drag of index 100 or 200 (default: ignored)
+//   refreshPhase()         refresh step 11, the switches
 //   bandRecord/bandSlot/chartBand/bandOfChartIndex/switchRecord/prepareChart:
 //                          where a page band lives and how it maps to the chart
 //                          (the effect page keeps bands 3..5 in record 5 and
@@ -46,19 +46,25 @@
 // A page with its own refresh overrides updateData() and uses showBand(),
 // fillBandCurve(), clearTypeButtonStyles(), markTypeButton(), setEqSwitchStyle().
 //
-// The cut pair (low-cut and high-cut slider and line edit, chart handles 100 and
-// 200, ordering low <= high) is CutPair in ChannelPageCuts.h; the page forwards
-// its by-name slots and the three refresh hooks to it.
+// Cut filters: a page with cuts makes its CutPair (CutPair.h) with addCutPair
+// after initUi and joins its by-name cut slots to shownCuts(). The refresh
+// and the chart's drags of the cut handles then go to the shown pair; without
+// a pair the chart's cut handles are hidden and drags of them ignored.
 
 #include "ChartTypes.h"
+#include "CutPair.h"
 #include "MessageCtl.h"
 
 #include <QPoint>
 #include <QVector>
 #include <QWidget>
 
+#include <memory>
+#include <vector>
+
 class Chartview;
 class DSlider;
+class QLabel;
 class QLineEdit;
 class QToolButton;
 class SwitchButton;
@@ -78,7 +84,7 @@ struct ChannelPageRules
     bool refreshForgetsBand;
 };
 
-// Line numbers of the getters' diagnostics, as the pages have always printed them.
+// The source line numbers the getters print in their diagnostics.
 struct ChannelPageGetterLines
 {
     int slider_G;
@@ -100,12 +106,12 @@ struct ChannelPageTraits
     bool createsValidators; // the two validators that no line edit uses
     const char *phaseOff;   // phase switch texts; unused without a switch
     const char *phaseOn;
+    const char *phaseLabel; // the object name of the switch's label
 };
 
 class ChannelPage : public QWidget
 {
     Q_OBJECT
-    friend class CutPair;
 
 public:
     ChannelPage(const ChannelPageTraits &traits, QWidget *parent);
@@ -128,10 +134,16 @@ public slots:
     void EQ_ValueChange(GEQ_Param param);
     void on_toolButton_reset_clicked();
     void on_toolButton_EqSw_clicked();
-    virtual void setText() = 0;
+    // The texts every page shares; a page adds its own.
+    virtual void setText();
 
 protected:
     void changeEvent(QEvent *event) override;
+
+    // Turns input off for good and takes the focus from the page's widgets, so
+    // that no edit reports into a page being destroyed; a page whose own members
+    // serve its slots calls it first in its destructor.
+    void endInput();
 
     // Construction steps, called by the page after its setupUi.
     void initUi();
@@ -167,11 +179,24 @@ protected:
     // Bands shown by the widgets: the record's count, at most the form's columns.
     int shownBands(const ChannelParam &rec) const;
 
-    virtual void setUpChartCuts();
-    virtual void fillCutCurve(EqCurveParams &curve);
+    // The cut pairs, made after initUi; the first one made is the one shown.
+    CutPair &addCutPair(const CutPairTraits &traits, const CutPair::Controls &low,
+                        const CutPair::Controls &high);
+    // The pair whose cuts the chart's handles stand for.
+    void showCutPair(CutPair *pair);
+    CutPair &shownCuts() const;
+    // Refresh steps 2 and 3 from the shown pair, and the controls of every pair.
+    void setUpChartCuts();
+    void fillCutCurve(EqCurveParams &curve) const;
+    void refreshCuts();
+    // The shown pair's texts and sliders.
+    void setLCutText(int hz);
+    void setHCutText(int hz);
+    void setLCutSlider(int value);
+    void setHCutSlider(int value);
+
     virtual void refreshOwnControls() {}
     virtual void refreshPhase() {}
-    virtual void cutHandleDragged(const GEQ_Param &param);
 
     virtual ChannelParam &bandRecord(int band) const;
     virtual int bandSlot(int band) const { return band; }
@@ -189,15 +214,24 @@ protected:
 
 private:
     bool isBand(int band) const { return band >= 0 && band < m_traits.bandColumns; }
+    // write(record, slot) stores the edit and writes the band's widgets.
+    template <class Write>
+    void commitBandEdit(int band, Write write, void (Chartview::*showOnChart)(float), float value);
     void logGetterError(const char *getter, int line, int index) const;
+    template <class W>
+    W *familyMember(const QVector<W *> &family, int index, const char *getter, int line) const;
 
     const ChannelPageTraits m_traits;
     Chartview *m_chart = nullptr;
+    QToolButton *m_resetButton = nullptr;
+    QToolButton *m_bypassButton = nullptr;
     QVector<DSlider *> m_gainSliders;
     QVector<QLineEdit *> m_gainEdits;
     QVector<QLineEdit *> m_freqEdits;
     QVector<QLineEdit *> m_qEdits;
     QVector<QToolButton *> m_typeButtons;
+    std::vector<std::unique_ptr<CutPair>> m_cutPairs;
+    CutPair *m_shownCuts = nullptr;
 };
 
 // Every page but the effect page: a phase switch and the chart-selection slot.
@@ -211,6 +245,7 @@ public:
 public slots:
     void onSelectChang(int index);
     void CheckedChanged_slot(bool checked);
+    void setText() override;
 
 protected:
     void initUi();
@@ -221,4 +256,5 @@ protected:
 
 private:
     SwitchButton *m_phaseSwitch = nullptr;
+    QLabel *m_phaseLabel = nullptr;
 };

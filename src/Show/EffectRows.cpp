@@ -7,10 +7,10 @@
 using U = Ui_EffectWindows;
 
 const EffectCut kEffectCuts[kEffectCutCount] = {
-    {&U::H_Slider_Rev_LCut, &U::lineEdit_Rev_LCut_V, &ChannelParam::lowCut2, &ChannelParam::highCut2, true, 0, 5},
-    {&U::H_Slider_Rev_HCut, &U::lineEdit_Rev_HCut_V, &ChannelParam::highCut2, &ChannelParam::lowCut2, false, 0, 6},
-    {&U::H_Slider_Echo_LCut, &U::lineEdit_Echo_LCut_V, &ChannelParam::lowCut, &ChannelParam::highCut, true, 1, 7},
-    {&U::H_Slider_Echo_HCut, &U::lineEdit_Echo_HCut_V, &ChannelParam::highCut, &ChannelParam::lowCut, false, 1, 8},
+    {&U::H_Slider_Rev_LCut, &U::lineEdit_Rev_LCut_V, &ChannelParam::lowCut2},
+    {&U::H_Slider_Rev_HCut, &U::lineEdit_Rev_HCut_V, &ChannelParam::highCut2},
+    {&U::H_Slider_Echo_LCut, &U::lineEdit_Echo_LCut_V, &ChannelParam::lowCut},
+    {&U::H_Slider_Echo_HCut, &U::lineEdit_Echo_HCut_V, &ChannelParam::highCut},
 };
 
 // The form's object names do not follow the parameters they carry; the row

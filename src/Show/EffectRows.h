@@ -3,6 +3,7 @@
 // tables: the slots work on a row number and take everything else from here.
 
 #include "ParamBlock.h"
+#include "Protocol.h"
 
 #include <cstdint>
 
@@ -14,20 +15,14 @@ class Ui_EffectWindows;
 
 constexpr int kEffectCutCount = 4;
 
-// Cut 0 reverb high-pass, 1 reverb low-pass, 2 echo high-pass, 3 echo low-pass.
-// All four frequencies live in the effect record (record 2).
+// Cut 0 reverb high-pass, 1 reverb low-pass, 2 echo high-pass, 3 echo low-pass:
+// the reverb pair, then the echo pair, each with its high-pass (the low cut)
+// first. All four frequencies live in the effect record.
 struct EffectCut
 {
     QSlider *Ui_EffectWindows::*slider; // its range bounds the cut
     QLineEdit *Ui_EffectWindows::*edit;
     int32_t ChannelParam::*field;
-    int32_t ChannelParam::*other; // the group's opposite cut, never crossed
-    bool highPass;                // kept at or below `other`; otherwise at or above
-    uint8_t group;                // 1 echo, 0 reverb (EffectWindows::Group)
-    char code;                    // report code of channel 3
-
-    int handle() const { return highPass ? 100 : 200; } // chart index
-    int side() const { return highPass ? 0 : 1; }       // Chartview::moveCut side
 };
 
 // Parameter row 0..21: rows 0..8 echo (block 33), 9..21 reverb (block 34).
@@ -45,7 +40,7 @@ struct EffectRow
 // Report code of a row: the block that carries it.
 inline char effectRowCode(int row)
 {
-    return row < 9 ? 33 : 34;
+    return row < Code::EchoRowCount ? Code::EchoRows : Code::ReverbRows;
 }
 
 extern const EffectCut kEffectCuts[kEffectCutCount];

@@ -4,9 +4,10 @@
 #include "Chartview.h"
 #include "DSlider.h"
 #include "EffectRows.h"
+#include "InputPause.h"
+#include "Protocol.h"
 #include "ui_EffectWindows.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QEvent>
 #include <QLineEdit>
@@ -19,18 +20,24 @@ namespace {
 const ChannelPageTraits kTraits = {
     "EffectWindows", "Show/effectwindows",
     {373, 325, 357, 341, 401}, // getter lines: slider, gain, freq, Q, button
-    3, 2, 6,                   // channel, record (echo; the reverb bands live in 5), band columns
+    Channel::Effect, Record::Effect, 6, // channel, record (the echo's; the reverb has its own), band columns
     {false, false, false},
-    false,                     // no validators
-    "", ""};                   // no phase switch
+    false,                              // no validators
+    nullptr, nullptr, nullptr};         // no phase switch
 
-constexpr int kReverbRecord = 5;
 constexpr int kBandsPerGroup = 3;
-// The chart's plot runs from 20 Hz to 20000 Hz.
-constexpr int kPlotMinHz = 20;
-constexpr int kPlotMaxHz = 20000;
+// The reverb and the echo cuts, told apart by their codes.
+const CutPairTraits kReverbCuts = {
+    Code::ReverbHighPass, Code::ReverbLowPass, EffectWindows::freqText,
+    20, 20000, false, // the chart's ordinary limits; the sliders give the alternative ones
+    CutTypes::Fixed, CutRules::EffectGroup};
+const CutPairTraits kEchoCuts = {
+    Code::EchoHighPass, Code::EchoLowPass, EffectWindows::freqText,
+    20, 20000, false,
+    CutTypes::Fixed, CutRules::EffectGroup};
 
-// The labels, apart from the parameter rows, and their texts in context "QLabel".
+// The cut labels and their texts in context "QLabel"; the rows carry their own,
+// and the equaliser's labels are the base's.
 struct LabelText
 {
     QLabel *Ui_EffectWindows::*label;
@@ -38,35 +45,20 @@ struct LabelText
 };
 
 const LabelText kLabels[] = {
-    {&Ui_EffectWindows::label_gain, QT_TRANSLATE_NOOP("QLabel", "增益：")},
-    {&Ui_EffectWindows::label_gain_2, QT_TRANSLATE_NOOP("QLabel", "增益：")},
-    {&Ui_EffectWindows::label_type, QT_TRANSLATE_NOOP("QLabel", "类型：")},
-    {&Ui_EffectWindows::label_type_2, QT_TRANSLATE_NOOP("QLabel", "类型：")},
-    {&Ui_EffectWindows::label_freq, QT_TRANSLATE_NOOP("QLabel", "频率：")},
-    {&Ui_EffectWindows::label_freq_2, QT_TRANSLATE_NOOP("QLabel", "频率：")},
-    {&Ui_EffectWindows::label_Q, QT_TRANSLATE_NOOP("QLabel", "Q值：")},
-    {&Ui_EffectWindows::label_Q_2, QT_TRANSLATE_NOOP("QLabel", "Q值：")},
     {&Ui_EffectWindows::label_Rev_LCut_N, QT_TRANSLATE_NOOP("QLabel", "混响高通:")},
     {&Ui_EffectWindows::label_Rev_HCut_N, QT_TRANSLATE_NOOP("QLabel", "混响低通:")},
     {&Ui_EffectWindows::label_Echo_LCut_N, QT_TRANSLATE_NOOP("QLabel", "回声高通")},
     {&Ui_EffectWindows::label_Echo_HCut_N, QT_TRANSLATE_NOOP("QLabel", "回声低通")},
 };
 
-void logRowError(int line, const char *text, int index)
+// A cut or row index as the getters use it: one outside the table logs the
+// getter's line and stands for the first entry.
+int checkedIndex(int index, int count, int line, const char *text)
 {
+    if (index >= 0 && index < count)
+        return index;
     qDebug() << "[" << "Show/effectwindows" << "]" << "[" << line << "]" << text << index;
-}
-
-int parsedInt(const QString &text)
-{
-    bool ok = false;
-    const int v = AllData::sanitizeNumber(text).toInt(&ok, 10);
-    return ok ? v : 0;
-}
-
-const EffectCut &cutRow(int cut)
-{
-    return kEffectCuts[cut];
+    return 0;
 }
 
 bool isCut(int cut)
@@ -74,10 +66,17 @@ bool isCut(int cut)
     return cut >= 0 && cut < kEffectCutCount;
 }
 
-bool isRow(int row)
+// Cuts 0 and 1 are the reverb pair, 2 and 3 the echo pair.
+quint8 groupOfCut(int cut)
 {
-    return row >= 0 && row < kEffectParamCount;
+    return cut < 2 ? EffectWindows::ReverbGroup : EffectWindows::EchoGroup;
 }
+
+CutPair::Side sideOfCut(int cut)
+{
+    return cut % 2 == 0 ? CutPair::Low : CutPair::High;
+}
+
 
 } // namespace
 
@@ -93,11 +92,8 @@ EffectWindows::EffectWindows(QWidget *parent)
 
 EffectWindows::~EffectWindows()
 {
-    // A line edit that still has the focus would report its edit while the
-    // page is half destroyed; let it lose the focus now, with the page whole.
-    acceptInput = 0;
-    if (QWidget *focused = focusWidget())
-        focused->clearFocus();
+    // Its slots and event filter use the page's own members.
+    endInput();
     delete ui;
 }
 
@@ -107,6 +103,24 @@ void EffectWindows::initUi()
     paramMapper = new QSignalMapper(this);
     ChannelPage::initUi();
     eqGroup = EchoGroup;
+    initCuts();
+}
+
+void EffectWindows::initCuts()
+{
+    auto controls = [this](int cut) {
+        return CutPair::Controls{getQSliderCutObj(cut), getCutEditObj(cut), &(record().*kEffectCuts[cut].field)};
+    };
+    m_groupCuts[ReverbGroup] = &addCutPair(kReverbCuts, controls(0), controls(1));
+    m_groupCuts[EchoGroup] = &addCutPair(kEchoCuts, controls(2), controls(3));
+    for (const quint8 group : {ReverbGroup, EchoGroup}) {
+        // A slider moved from the keyboard reaches its group without a press.
+        m_groupCuts[group]->setBeforeChart([this, group](int handle) {
+            if (group != eqGroup)
+                showGroup(group, handle);
+        });
+    }
+    showCutPair(m_groupCuts[eqGroup]);
 }
 
 void EffectWindows::mapSlider(QSlider *slider, QSignalMapper *mapper, int id)
@@ -146,7 +160,7 @@ void EffectWindows::watchGroupControls()
             m_watched.insert(numToToolBtn_S(3 * band + t), target);
     }
     for (int cut = 0; cut < kEffectCutCount; ++cut) {
-        const Watched target = {cutRow(cut).group, cutRow(cut).handle()};
+        const Watched target = {groupOfCut(cut), CutPair::handleOf(sideOfCut(cut))};
         m_watched.insert(getQSliderCutObj(cut), target);
         m_watched.insert(getCutEditObj(cut), target);
     }
@@ -158,41 +172,33 @@ void EffectWindows::watchGroupControls()
 
 QSlider *EffectWindows::getQSliderCutObj(int cut) const
 {
-    if (isCut(cut))
-        return ui->*cutRow(cut).slider;
-    logRowError(1155, "SubwooferWindows::getQSliderCutObj Error:", cut);
-    return ui->*cutRow(0).slider;
+    const int at = checkedIndex(cut, kEffectCutCount, 1155, "SubwooferWindows::getQSliderCutObj Error:");
+    return ui->*kEffectCuts[at].slider;
 }
 
 QLineEdit *EffectWindows::getCutEditObj(int cut) const
 {
-    if (isCut(cut))
-        return ui->*cutRow(cut).edit;
-    logRowError(1234, "SubwooferWindows::getCutEditObj Error:", cut);
-    return ui->*cutRow(0).edit;
+    const int at = checkedIndex(cut, kEffectCutCount, 1234, "SubwooferWindows::getCutEditObj Error:");
+    return ui->*kEffectCuts[at].edit;
 }
 
 QLineEdit *EffectWindows::getLineEditObj(int row) const
 {
-    if (isRow(row))
-        return ui->*kEffectRows[row].edit;
-    logRowError(1220, "SubwooferWindows::getLineEditObj Error:", row);
-    return ui->*kEffectRows[0].edit;
+    const int at = checkedIndex(row, kEffectParamCount, 1220, "SubwooferWindows::getLineEditObj Error:");
+    return ui->*kEffectRows[at].edit;
 }
 
 QSlider *EffectWindows::getQSliderParamObj(int row) const
 {
-    if (isRow(row))
-        return ui->*kEffectRows[row].slider;
-    logRowError(1188, "SubwooferWindows::getQSliderParamObj Error:", row);
-    return ui->*kEffectRows[0].slider;
+    const int at = checkedIndex(row, kEffectParamCount, 1188, "SubwooferWindows::getQSliderParamObj Error:");
+    return ui->*kEffectRows[at].slider;
 }
 
 // ---- groups ----
 
 ChannelParam &EffectWindows::bandRecord(int band) const
 {
-    return band < kBandsPerGroup ? record() : AllData::params.channels[kReverbRecord];
+    return band < kBandsPerGroup ? record() : AllData::params.channels[Record::Reverb];
 }
 
 int EffectWindows::bandOfChartIndex(int index) const
@@ -229,38 +235,10 @@ bool EffectWindows::eventFilter(QObject *watched, QEvent *event)
     return ChannelPage::eventFilter(watched, event);
 }
 
-void EffectWindows::setUpChartCuts()
-{
-    Chartview *view = chart();
-    view->setCutsSelectable(true);
-    view->setHighCutVisible(true);
-    view->setLowCutVisible(true);
-    view->setLowCutRange(20, 20000);
-    // Between the plot's edges a handle keeps to its slider's range.
-    const int hp = eqGroup == EchoGroup ? 2 : 0;
-    const int lp = hp + 1;
-    view->setAltCutRange(getQSliderCutObj(hp)->minimum(), getQSliderCutObj(hp)->maximum(),
-                         getQSliderCutObj(lp)->minimum(), getQSliderCutObj(lp)->maximum());
-    view->setUseAltCutRange(true);
-}
-
-void EffectWindows::fillCutCurve(EqCurveParams &curve)
-{
-    const ChannelParam &rec = record();
-    curve.hpfType = 6;
-    curve.lpfType = 6;
-    if (eqGroup == EchoGroup) {
-        curve.hpfFreq = static_cast<float>(rec.lowCut);
-        curve.lpfFreq = static_cast<float>(rec.highCut);
-    } else {
-        curve.hpfFreq = static_cast<float>(rec.lowCut2);
-        curve.lpfFreq = static_cast<float>(rec.highCut2);
-    }
-}
-
 void EffectWindows::showGroup(int group, int selection)
 {
     eqGroup = group == EchoGroup ? EchoGroup : ReverbGroup;
+    showCutPair(m_groupCuts[eqGroup]);
     setUpChartCuts();
     fillCutCurve(eqParams);
     fillBandCurve(eqParams, bandRecord(eqGroup == EchoGroup ? 0 : kBandsPerGroup));
@@ -274,7 +252,7 @@ void EffectWindows::showGroup(int group, int selection)
 
 void EffectWindows::updateData()
 {
-    acceptInput = 0;
+    const InputPause pause(acceptInput);
     setUpChartCuts();
     fillCutCurve(eqParams);
     fillBandCurve(eqParams, bandRecord(eqGroup == EchoGroup ? 0 : kBandsPerGroup));
@@ -296,14 +274,12 @@ void EffectWindows::updateData()
             markTypeButton(3 * band + rec.bandType[slot]);
     }
 
-    for (int cut = 0; cut < kEffectCutCount; ++cut)
-        showCut(cut);
+    refreshCuts();
     for (int row = 0; row < kEffectParamCount; ++row) {
         setParamText(row);
         setParamSlider(row);
     }
     hideUnusedControls();
-    acceptInput = 1;
 }
 
 // ---- cuts ----
@@ -315,121 +291,27 @@ QString EffectWindows::freqText(int hz)
     return QString::number(static_cast<float>(hz) / 1000.0f, 'f', 1) + QStringLiteral("KHZ");
 }
 
-int EffectWindows::boundedCut(int cut, int v) const
-{
-    const QSlider *slider = getQSliderCutObj(cut);
-    if (v > slider->maximum())
-        return slider->maximum();
-    if (v < slider->minimum())
-        return slider->minimum();
-    return v;
-}
-
-int EffectWindows::orderedCut(int cut, int v) const
-{
-    const EffectCut &c = cutRow(cut);
-    const int other = record().*c.other;
-    return c.highPass ? qMin(v, other) : qMax(v, other);
-}
-
-void EffectWindows::storeCut(int cut, int hz)
-{
-    record().*cutRow(cut).field = hz;
-    getQSliderCutObj(cut)->setValue(hz);
-    getCutEditObj(cut)->setText(freqText(hz));
-}
-
-void EffectWindows::showCut(int cut)
-{
-    const int hz = record().*cutRow(cut).field;
-    getQSliderCutObj(cut)->setValue(hz);
-    getCutEditObj(cut)->setText(freqText(hz));
-}
-
-void EffectWindows::showCutOnChart(int cut, int hz)
-{
-    chart()->selectBand(cutRow(cut).handle());
-    chart()->moveCut(cutRow(cut).side(), hz);
-}
-
 void EffectWindows::all_Slider_Cut_slot(int cut)
 {
-    if (!acceptInput || !isCut(cut))
-        return;
-    const EffectCut &c = cutRow(cut);
-    const int v = getQSliderCutObj(cut)->value();
-    acceptInput = 0;
-    // Springs back onto the other cut rather than crossing it.
-    const int hz = orderedCut(cut, v);
-    storeCut(cut, hz);
-    if (c.group != eqGroup)
-        showGroup(c.group, c.handle());
-    showCutOnChart(cut, hz);
-    sendDataChange(kTraits.channel, c.code, -1);
-    acceptInput = 1;
+    if (isCut(cut))
+        m_groupCuts[groupOfCut(cut)]->sliderMoved(sideOfCut(cut), getQSliderCutObj(cut)->value());
 }
 
 void EffectWindows::onCutEditValue(int cut)
 {
-    if (!acceptInput || !isCut(cut))
-        return;
-    const EffectCut &c = cutRow(cut);
-    // The box shows "18.0KHZ", which reads back as no whole number: confirming
-    // the shown text again (Return, or leaving the box) keeps the stored value.
-    const QString text = getCutEditObj(cut)->text();
-    const int stored = record().*c.field;
-    const int v = boundedCut(cut, text == freqText(stored) ? stored : parsedInt(text));
-    acceptInput = 0;
-    const int hz = orderedCut(cut, v);
-    storeCut(cut, hz);
-    // The other group's handles are rebuilt from the record when it is shown.
-    if (c.group == eqGroup)
-        showCutOnChart(cut, hz);
-    sendDataChange(kTraits.channel, c.code, -1);
-    acceptInput = 1;
-}
-
-void EffectWindows::cutHandleDragged(const GEQ_Param &param)
-{
-    int cut = -1;
-    for (int i = 0; i < kEffectCutCount; ++i) {
-        if (cutRow(i).group == eqGroup && cutRow(i).handle() == param.index)
-            cut = i;
-    }
-    if (cut < 0)
-        return;
-    const EffectCut &c = cutRow(cut);
-    const int dragged = param.freq;
-    // The plot's edges give 20 Hz and 20000 Hz whatever the slider allows, and
-    // the reverb ranges overlap: hold the handle to both before storing, and
-    // put the chart's handle back onto the limit it reached.
-    const int hz = orderedCut(cut, boundedCut(cut, dragged));
-    const QSlider *slider = getQSliderCutObj(cut);
-    const int other = record().*c.other;
-    const int upper = c.highPass ? qMin(slider->maximum(), other) : slider->maximum();
-    const int lower = c.highPass ? slider->minimum() : qMax(slider->minimum(), other);
-    // A limit inside the plot that the handle reached or passed; the plot's
-    // own edges hold the handle by themselves.
-    const bool held = hz != dragged || (dragged >= upper && upper < kPlotMaxHz)
-                      || (dragged <= lower && lower > kPlotMinHz);
-    if (held)
-        showCutOnChart(cut, hz);
-    acceptInput = 0;
-    storeCut(cut, hz);
-    acceptInput = 1;
-    sendDataChange(kTraits.channel, c.code, -1);
+    if (isCut(cut))
+        m_groupCuts[groupOfCut(cut)]->typed(sideOfCut(cut));
 }
 
 // ---- texts ----
 
 void EffectWindows::setText()
 {
+    ChannelPage::setText();
     for (const LabelText &l : kLabels)
-        (ui->*l.label)->setText(QCoreApplication::translate("QLabel", l.text));
+        (ui->*l.label)->setText(labelText(l.text));
     for (const EffectRow &row : kEffectRows)
-        (ui->*row.label)->setText(QCoreApplication::translate("QLabel", row.text));
-    ui->toolButton_reset->setText(QCoreApplication::translate("QLabel", "EQ-复位"));
-    ui->toolButton_EqSw->setText(QCoreApplication::translate("QLabel", "EQ-直通"));
+        (ui->*row.label)->setText(labelText(row.text));
 }
 
 int EffectWindows::stepTable(int n)

@@ -33,7 +33,7 @@ public:
 
     // "20HZ", "1.0KHZ": the cut texts.
     static QString freqText(int hz);
-    // Offered for the device's older step scale; nothing on the page calls it.
+    // A step scale of the device (12, 24 ... 196); nothing on the page calls it.
     static int stepTable(int n);
 
 public slots:
@@ -46,9 +46,6 @@ public slots:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    void setUpChartCuts() override;
-    void fillCutCurve(EqCurveParams &curve) override;
-    void cutHandleDragged(const GEQ_Param &param) override;
     ChannelParam &bandRecord(int band) const override;
     int bandSlot(int band) const override { return band % 3; }
     int chartBand(int band) const override { return band % 3; }
@@ -57,6 +54,7 @@ protected:
 
 private:
     void initUi();
+    void initCuts();
     void initConnect();
     void watchGroupControls();
     void mapSlider(QSlider *slider, QSignalMapper *mapper, int id);
@@ -67,12 +65,6 @@ private:
     // Chart index of a watched control: band position 0..2, or 100/200 for a cut.
     int controlGroup(QObject *widget) const;
 
-    // Cut value v held to the cut's slider range or to the other cut of its group.
-    int boundedCut(int cut, int v) const;
-    int orderedCut(int cut, int v) const;
-    void storeCut(int cut, int hz);
-    void showCutOnChart(int cut, int hz);
-    void showCut(int cut);
 
     void setParamText(int row);
     void setParamSlider(int row);
@@ -85,6 +77,8 @@ private:
     QSignalMapper *cutMapper = nullptr;
     QSignalMapper *paramMapper = nullptr;
     quint8 eqGroup = EchoGroup;
+    // The cut pair of each group, indexed by Group; the base owns them.
+    CutPair *m_groupCuts[2] = {};
 
     struct Watched
     {

@@ -2,6 +2,7 @@
 #include "ui_MainOutWindows.h"
 
 #include "AllData.h"
+#include "Protocol.h"
 #include "SwitchButton.h"
 
 namespace {
@@ -9,13 +10,10 @@ namespace {
 const ChannelPageTraits kTraits = {
     "MainOutWindows", "Show/mainoutwindows",
     {312, 267, 297, 282, 337}, // getter lines: slider, gain, freq, Q, button
-    8, 7, 5,                   // channel, record, band columns
+    Channel::MainOutput, Record::MainOutput, 5, // channel, record, band columns
     {true, false, false},
     true,
-    "0", "180"};
-
-constexpr qint8 kLeftMuteCode = 2;
-constexpr qint8 kRightMuteCode = 3;
+    "0", "180", "label_Switch"};
 
 } // namespace
 
@@ -27,10 +25,10 @@ MainOutWindows::MainOutWindows(QWidget *parent)
     ui->widget_Switch_LeftMute->setText(QStringLiteral("OFF"), QStringLiteral("NO"));
     ui->widget_Switch_RightMute->setText(QStringLiteral("OFF"), QStringLiteral("NO"));
     ChannelParam &rec = record();
-    addLevelRow(ui->horizontalSlider_Main, ui->lineEdit_Main, &rec.mainVolume, 1);
-    addLevelRow(ui->horizontalSlider_MusVol, ui->lineEdit_MusVol, &rec.mainMusicSend, 5);
-    addLevelRow(ui->horizontalSlider_MicVol, ui->lineEdit_MicVol, &rec.mainMicSend, 6);
-    addLevelRow(ui->horizontalSlider_EffVol, ui->lineEdit_EffVol, &rec.mainEffectSend, 7);
+    addLevelRow(ui->horizontalSlider_Main, ui->lineEdit_Main, &rec.mainVolume, Code::Level);
+    addLevelRow(ui->horizontalSlider_MusVol, ui->lineEdit_MusVol, &rec.mainMusicSend, Code::MusicSend);
+    addLevelRow(ui->horizontalSlider_MicVol, ui->lineEdit_MicVol, &rec.mainMicSend, Code::MicSend);
+    addLevelRow(ui->horizontalSlider_EffVol, ui->lineEdit_EffVol, &rec.mainEffectSend, Code::EffectSend);
     initConnect();
     connect(ui->widget_Switch_LeftMute, &SwitchButton::checkedChanged, this,
             &MainOutWindows::CheckedLeftMute_slot);
@@ -48,31 +46,25 @@ MainOutWindows::~MainOutWindows()
 
 void MainOutWindows::setText()
 {
-    ui->label_gain->setText(labelText("增益："));
-    ui->label_type->setText(labelText("类型："));
-    ui->label_freq->setText(labelText("频率："));
-    ui->label_Q->setText(labelText("Q值："));
+    OutputPage::setText();
     ui->label_Main->setText(labelText("主输出音量："));
     ui->label_MusVol->setText(labelText("音乐派送音量"));
     ui->label_MicVol->setText(labelText("麦克风派送音量："));
     ui->label_EffVol->setText(labelText("效果派送音量："));
-    ui->label_Switch->setText(labelText("相位"));
     ui->label_Switch_LeftMute->setText(labelText("左静音"));
     ui->label_Switch_RightMute->setText(labelText("右静音"));
-    ui->toolButton_reset->setText(labelText("EQ-复位"));
-    ui->toolButton_EqSw->setText(labelText("EQ-直通"));
 }
 
 void MainOutWindows::takeMute(quint8 &field, qint8 code, bool on)
 {
     if (!acceptInput)
         return;
-    field = on ? kMuted : 0;
+    field = on ? Mute::On : Mute::Off;
     sendDataChange(kTraits.channel, code, -1);
 }
 
-void MainOutWindows::CheckedLeftMute_slot(bool on) { takeMute(record().leftMute, kLeftMuteCode, on); }
-void MainOutWindows::CheckedRightMute_slot(bool on) { takeMute(record().rightMute, kRightMuteCode, on); }
+void MainOutWindows::CheckedLeftMute_slot(bool on) { takeMute(record().leftMute, Code::LeftMute, on); }
+void MainOutWindows::CheckedRightMute_slot(bool on) { takeMute(record().rightMute, Code::RightMute, on); }
 
 void MainOutWindows::refreshPhase()
 {

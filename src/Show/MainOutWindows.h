@@ -15,9 +15,6 @@ public:
     explicit MainOutWindows(QWidget *parent = nullptr);
     ~MainOutWindows() override;
 
-    // The byte a mute switch stores: the device takes 127 as muted.
-    static constexpr quint8 kMuted = 127;
-
 public slots:
     void CheckedLeftMute_slot(bool on);
     void CheckedRightMute_slot(bool on);

@@ -2,21 +2,23 @@
 #include "ui_MicroPhoneWindows.h"
 
 #include "AllData.h"
-#include "ChannelPageCuts.h"
+#include "CutPair.h"
+#include "Protocol.h"
 
 namespace {
 
 const ChannelPageTraits kMicPage = {
     "MicroPhoneWindows", "Show/microphonewindows",
     {341, 290, 324, 307, 372},
-    2, 1, 7,
+    Channel::Microphone, Record::Microphone, 7,
     {true, false, true},
     true,
-    "0", "180"};
+    "0", "180", "label_Switch"};
 
-const CutPairTraits kMicCuts = {20, 20000, true, true, false};
-
-constexpr int kFeedbackModeCode = 7;
+const CutPairTraits kMicCuts = {
+    Code::LowCut, Code::HighCut, CutPair::hzText,
+    20, 20000, false, // chart limits of the high-pass handle; the low-pass keeps its own
+    CutTypes::OffAtEnds, CutRules::Pattern};
 
 } // namespace
 
@@ -26,29 +28,21 @@ MicroPhoneWindows::MicroPhoneWindows(QWidget *parent)
     ui->setupUi(this);
     initUi();
     initConnect();
-    cuts = new CutPair(this, kMicCuts, ui->horizontalSlider_Lcut, ui->lineEdit_LCut,
-                       ui->horizontalSlider_Hcut, ui->lineEdit_HCut, &record().lowCut,
-                       &record().highCut);
+    addCutPair(kMicCuts, {ui->horizontalSlider_Lcut, ui->lineEdit_LCut, &record().lowCut},
+               {ui->horizontalSlider_Hcut, ui->lineEdit_HCut, &record().highCut});
 }
 
 MicroPhoneWindows::~MicroPhoneWindows()
 {
-    delete cuts;
     delete ui;
 }
 
 void MicroPhoneWindows::setText()
 {
-    ui->label_gain->setText(labelText("增益："));
-    ui->label_type->setText(labelText("类型："));
-    ui->label_freq->setText(labelText("频率："));
-    ui->label_Q->setText(labelText("Q值："));
+    PhasedChannelPage::setText();
     ui->label_Lcut->setText(labelText("麦克风高通"));
     ui->label_Hcut->setText(labelText("麦克风低通"));
     ui->label_MicMF->setText(labelText("MIC FBX 模式："));
-    ui->label_Switch->setText(labelText("相位"));
-    ui->toolButton_reset->setText(labelText("EQ-复位"));
-    ui->toolButton_EqSw->setText(labelText("EQ-直通"));
 }
 
 void MicroPhoneWindows::on_comboBox_MicMF_currentIndexChanged(int index)
@@ -57,66 +51,15 @@ void MicroPhoneWindows::on_comboBox_MicMF_currentIndexChanged(int index)
     if (!acceptInput || index < 0 || rec.fbeMode == index)
         return;
     rec.fbeMode = static_cast<uint8_t>(index);
-    sendDataChange(pageTraits().channel, kFeedbackModeCode, -1);
+    sendDataChange(pageTraits().channel, Code::FeedbackMode, -1);
 }
 
-void MicroPhoneWindows::on_horizontalSlider_Lcut_valueChanged(int value)
-{
-    cuts->lowSliderMoved(value);
-}
-
-void MicroPhoneWindows::on_lineEdit_LCut_editingFinished()
-{
-    cuts->lowTyped();
-}
-
-void MicroPhoneWindows::on_horizontalSlider_Hcut_valueChanged(int value)
-{
-    cuts->highSliderMoved(value);
-}
-
-void MicroPhoneWindows::on_lineEdit_HCut_editingFinished()
-{
-    cuts->highTyped();
-}
-
-void MicroPhoneWindows::setUpChartCuts()
-{
-    cuts->setUpChart();
-}
-
-void MicroPhoneWindows::fillCutCurve(EqCurveParams &curve)
-{
-    cuts->fillCurve(curve);
-}
-
-void MicroPhoneWindows::cutHandleDragged(const GEQ_Param &param)
-{
-    cuts->handleDragged(param);
-}
+void MicroPhoneWindows::on_horizontalSlider_Lcut_valueChanged(int value) { shownCuts().sliderMoved(CutPair::Low, value); }
+void MicroPhoneWindows::on_lineEdit_LCut_editingFinished() { shownCuts().typed(CutPair::Low); }
+void MicroPhoneWindows::on_horizontalSlider_Hcut_valueChanged(int value) { shownCuts().sliderMoved(CutPair::High, value); }
+void MicroPhoneWindows::on_lineEdit_HCut_editingFinished() { shownCuts().typed(CutPair::High); }
 
 void MicroPhoneWindows::refreshOwnControls()
 {
-    cuts->refresh();
     ui->comboBox_MicMF->setCurrentIndex(record().fbeMode);
-}
-
-void MicroPhoneWindows::setLCutText(int hz)
-{
-    cuts->setLCutText(hz);
-}
-
-void MicroPhoneWindows::setHCutText(int hz)
-{
-    cuts->setHCutText(hz);
-}
-
-void MicroPhoneWindows::setLCutSlider(int value)
-{
-    cuts->setLCutSlider(value);
-}
-
-void MicroPhoneWindows::setHCutSlider(int value)
-{
-    cuts->setHCutSlider(value);
 }

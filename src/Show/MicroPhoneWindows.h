@@ -4,7 +4,6 @@
 
 #include "ChannelPage.h"
 
-class CutPair;
 class Ui_MicroPhoneWindows;
 
 class MicroPhoneWindows : public PhasedChannelPage
@@ -24,17 +23,8 @@ public slots:
     void on_lineEdit_HCut_editingFinished();
 
 protected:
-    void setUpChartCuts() override;
-    void fillCutCurve(EqCurveParams &curve) override;
     void refreshOwnControls() override;
-    void cutHandleDragged(const GEQ_Param &param) override;
-
-    void setLCutText(int hz);
-    void setHCutText(int hz);
-    void setLCutSlider(int value);
-    void setHCutSlider(int value);
 
 private:
     Ui_MicroPhoneWindows *ui;
-    CutPair *cuts = nullptr;
 };

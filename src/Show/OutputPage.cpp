@@ -1,5 +1,7 @@
 #include "OutputPage.h"
 
+#include "InputPause.h"
+
 OutputPage::OutputPage(const ChannelPageTraits &traits, QWidget *parent)
     : PhasedChannelPage(traits, parent)
 {
@@ -14,9 +16,11 @@ void OutputPage::levelSliderMoved(int row, int value)
 {
     if (!acceptInput)
         return;
-    acceptInput = 0;
-    const bool changed = m_levels[row].takeSlider(value);
-    acceptInput = 1;
+    bool changed = false;
+    {
+        const InputPause pause(acceptInput);
+        changed = m_levels[row].takeSlider(value);
+    }
     finishLevelEdit(row, changed);
 }
 
@@ -24,9 +28,11 @@ void OutputPage::levelTyped(int row)
 {
     if (!acceptInput)
         return;
-    acceptInput = 0;
-    const bool changed = m_levels[row].takeText();
-    acceptInput = 1;
+    bool changed = false;
+    {
+        const InputPause pause(acceptInput);
+        changed = m_levels[row].takeText();
+    }
     finishLevelEdit(row, changed);
 }
 

@@ -6,7 +6,7 @@
 // A page adds its rows once, after initUi(), in the order its refresh shows
 // them, and forwards the form's by-name slots:
 //
-//     addLevelRow(ui->horizontalSlider_Cen, ui->lineEdit_Cen, &record().volume, 1);
+//     addLevelRow(ui->horizontalSlider_Cen, ui->lineEdit_Cen, &record().volume, Code::Level);
 //     void on_horizontalSlider_Cen_valueChanged(int v) { levelSliderMoved(Cen, v); }
 //     void on_lineEdit_Cen_editingFinished()          { levelTyped(Cen); }
 //

@@ -2,7 +2,9 @@
 #include "ui_SubwooferWindows.h"
 
 #include "AllData.h"
-#include "ChannelPageCuts.h"
+#include "CutPair.h"
+#include "InputPause.h"
+#include "Protocol.h"
 
 #include <algorithm>
 
@@ -11,15 +13,16 @@ namespace {
 const ChannelPageTraits kTraits = {
     "SubwooferWindows", "Show/subwooferwindows",
     {427, 388, 414, 401, 446}, // getter lines: slider, gain, freq, Q, button
-    5, 4, 3,                   // channel, record, band columns
+    Channel::Subwoofer, Record::Subwoofer, 3, // channel, record, band columns
     {true, false, true},
     true,
-    "0°", "180°"};
+    "0°", "180°", "label_Phase"};
 
-// Low-pass type always 6; both handles held to the subwoofer's range.
-const CutPairTraits kCuts = {20, 400, false, false, true};
+const CutPairTraits kCuts = {
+    Code::LowCut, Code::HighCut, CutPair::hzText,
+    20, 400, true, // chart limits of both handles
+    CutTypes::HighPassOffAt20, CutRules::Pattern};
 
-constexpr qint8 kDelayCode = 8;
 constexpr int kMaxDelay = 100; // tenths of a millisecond
 
 // The delay typed in milliseconds with one decimal, as tenths 0..100.
@@ -41,12 +44,11 @@ SubwooferWindows::SubwooferWindows(QWidget *parent)
     ui->setupUi(this);
     initUi();
     ChannelParam &rec = record();
-    addLevelRow(ui->horizontalSlider_SubVol, ui->lineEdit_SubVol, &rec.volume, 1);
-    addLevelRow(ui->horizontalSlider_MicVol, ui->lineEdit_MicVol, &rec.micVolume, 2);
-    cuts = std::make_unique<CutPair>(this, kCuts, ui->horizontalSlider_Lcut, ui->lineEdit_Lcut,
-                                     ui->horizontalSlider_Hcut, ui->lineEdit_Hcut, &rec.lowCut,
-                                     &rec.highCut);
-    // The microphone level into the subwoofer is kept and refreshed, never shown.
+    addLevelRow(ui->horizontalSlider_SubVol, ui->lineEdit_SubVol, &rec.volume, Code::Level);
+    addLevelRow(ui->horizontalSlider_MicVol, ui->lineEdit_MicVol, &rec.micVolume, Code::SubwooferMic);
+    addCutPair(kCuts, {ui->horizontalSlider_Lcut, ui->lineEdit_Lcut, &rec.lowCut},
+               {ui->horizontalSlider_Hcut, ui->lineEdit_Hcut, &rec.highCut});
+    // The microphone level into the subwoofer is stored and refreshed, never shown.
     ui->horizontalSlider_MicVol->hide();
     ui->widget_3->hide();
     initConnect();
@@ -59,17 +61,11 @@ SubwooferWindows::~SubwooferWindows()
 
 void SubwooferWindows::setText()
 {
-    ui->label_gain->setText(labelText("增益："));
-    ui->label_type->setText(labelText("类型："));
-    ui->label_freq->setText(labelText("频率："));
-    ui->label_Q->setText(labelText("Q值："));
+    OutputPage::setText();
     ui->label_Lcut->setText(labelText("超低低切："));
     ui->label_Hcut->setText(labelText("超低高切："));
     ui->label_SubVol->setText(labelText("超低音量："));
     ui->label_MicVol->setText(labelText("麦克风音量："));
-    ui->label_Phase->setText(labelText("相位"));
-    ui->toolButton_reset->setText(labelText("EQ-复位"));
-    ui->toolButton_EqSw->setText(labelText("EQ-直通"));
     ui->label_Delay->setText(labelText("延时："));
 }
 
@@ -77,20 +73,21 @@ void SubwooferWindows::on_horizontalSlider_SubVol_valueChanged(int value) { leve
 void SubwooferWindows::on_lineEdit_SubVol_editingFinished() { levelTyped(SubVol); }
 void SubwooferWindows::on_horizontalSlider_MicVol_valueChanged(int value) { levelSliderMoved(MicVol, value); }
 void SubwooferWindows::on_lineEdit_MicVol_editingFinished() { levelTyped(MicVol); }
-void SubwooferWindows::on_horizontalSlider_Lcut_valueChanged(int value) { cuts->lowSliderMoved(value); }
-void SubwooferWindows::on_lineEdit_Lcut_editingFinished() { cuts->lowTyped(); }
-void SubwooferWindows::on_horizontalSlider_Hcut_valueChanged(int value) { cuts->highSliderMoved(value); }
-void SubwooferWindows::on_lineEdit_Hcut_editingFinished() { cuts->highTyped(); }
+void SubwooferWindows::on_horizontalSlider_Lcut_valueChanged(int value) { shownCuts().sliderMoved(CutPair::Low, value); }
+void SubwooferWindows::on_lineEdit_Lcut_editingFinished() { shownCuts().typed(CutPair::Low); }
+void SubwooferWindows::on_horizontalSlider_Hcut_valueChanged(int value) { shownCuts().sliderMoved(CutPair::High, value); }
+void SubwooferWindows::on_lineEdit_Hcut_editingFinished() { shownCuts().typed(CutPair::High); }
 
 void SubwooferWindows::on_horizontalSlider_Delay_valueChanged(int value)
 {
     if (!acceptInput)
         return;
-    acceptInput = 0;
     record().delay = static_cast<quint16>(value);
-    setDelayText(value);
-    acceptInput = 1;
-    sendDataChange(kTraits.channel, kDelayCode, -1);
+    {
+        const InputPause pause(acceptInput);
+        setDelayText(value);
+    }
+    sendDataChange(kTraits.channel, Code::Delay, -1);
 }
 
 void SubwooferWindows::on_lineEdit_Delay_editingFinished()
@@ -98,13 +95,14 @@ void SubwooferWindows::on_lineEdit_Delay_editingFinished()
     if (!acceptInput)
         return;
     const int tenths = readDelay(ui->lineEdit_Delay->text());
-    acceptInput = 0;
     record().delay = static_cast<quint16>(tenths);
-    ui->horizontalSlider_Delay->setValue(tenths);
-    setDelayText(tenths);
-    acceptInput = 1;
+    {
+        const InputPause pause(acceptInput);
+        ui->horizontalSlider_Delay->setValue(tenths);
+        setDelayText(tenths);
+    }
     // Reported also when unchanged: finishing the edit resends the delay.
-    sendDataChange(kTraits.channel, kDelayCode, -1);
+    sendDataChange(kTraits.channel, Code::Delay, -1);
 }
 
 void SubwooferWindows::setDelayText(int tenths)
@@ -112,24 +110,8 @@ void SubwooferWindows::setDelayText(int tenths)
     ui->lineEdit_Delay->setText(QString::number(tenths / 10.0, 'f', 1) + QStringLiteral("ms"));
 }
 
-void SubwooferWindows::setUpChartCuts()
-{
-    cuts->setUpChart();
-}
-
-void SubwooferWindows::fillCutCurve(EqCurveParams &curve)
-{
-    cuts->fillCurve(curve);
-}
-
-void SubwooferWindows::cutHandleDragged(const GEQ_Param &param)
-{
-    cuts->handleDragged(param);
-}
-
 void SubwooferWindows::refreshOwnControls()
 {
-    cuts->refresh();
     OutputPage::refreshOwnControls();
     const int delay = record().delay;
     ui->horizontalSlider_Delay->setValue(delay);

@@ -5,9 +5,6 @@
 
 #include "OutputPage.h"
 
-#include <memory>
-
-class CutPair;
 class Ui_SubwooferWindows;
 
 class SubwooferWindows : public OutputPage
@@ -32,9 +29,6 @@ public slots:
     void on_lineEdit_Delay_editingFinished();
 
 protected:
-    void setUpChartCuts() override;
-    void fillCutCurve(EqCurveParams &curve) override;
-    void cutHandleDragged(const GEQ_Param &param) override;
     void refreshOwnControls() override;
 
 private:
@@ -43,5 +37,4 @@ private:
     void setDelayText(int tenths);
 
     Ui_SubwooferWindows *ui;
-    std::unique_ptr<CutPair> cuts;
 };

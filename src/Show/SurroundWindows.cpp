@@ -2,16 +2,17 @@
 #include "ui_SurroundWindows.h"
 
 #include "AllData.h"
+#include "Protocol.h"
 
 namespace {
 
 const ChannelPageTraits kTraits = {
     "SurroundWindows", "Show/surroundwindows",
     {302, 257, 287, 272, 327}, // getter lines: slider, gain, freq, Q, button
-    7, 6, 5,                   // channel, record, band columns
+    Channel::Surround, Record::Surround, 5, // channel, record, band columns
     {true, false, false},
     true,
-    "0", "180"};
+    "0", "180", "label_Switch"};
 
 } // namespace
 
@@ -21,10 +22,10 @@ SurroundWindows::SurroundWindows(QWidget *parent)
     ui->setupUi(this);
     initUi();
     ChannelParam &rec = record();
-    addLevelRow(ui->horizontalSlider_Main, ui->lineEdit_Main, &rec.surroundMusicSend, 5);
-    addLevelRow(ui->horizontalSlider_MusVol, ui->lineEdit_MusVol, &rec.surroundMicSend, 6);
-    addLevelRow(ui->horizontalSlider_MicVol, ui->lineEdit_MicVol, &rec.surroundEffectSend, 7);
-    addLevelRow(ui->horizontalSlider_SurVol, ui->lineEdit_SurVol, &rec.volume, 1);
+    addLevelRow(ui->horizontalSlider_Main, ui->lineEdit_Main, &rec.surroundMusicSend, Code::MusicSend);
+    addLevelRow(ui->horizontalSlider_MusVol, ui->lineEdit_MusVol, &rec.surroundMicSend, Code::MicSend);
+    addLevelRow(ui->horizontalSlider_MicVol, ui->lineEdit_MicVol, &rec.surroundEffectSend, Code::EffectSend);
+    addLevelRow(ui->horizontalSlider_SurVol, ui->lineEdit_SurVol, &rec.volume, Code::Level);
     initConnect();
     ui->widget_6->hide();
     ui->widget_eq4->hide();
@@ -38,17 +39,11 @@ SurroundWindows::~SurroundWindows()
 
 void SurroundWindows::setText()
 {
-    ui->label_gain->setText(labelText("增益："));
-    ui->label_type->setText(labelText("类型："));
-    ui->label_freq->setText(labelText("频率："));
-    ui->label_Q->setText(labelText("Q值："));
+    OutputPage::setText();
     ui->label_Main->setText(labelText("音乐派送音量："));
     ui->label_MusVol->setText(labelText("麦克风派送音量"));
     ui->label_MicVol->setText(labelText("效果派送音量："));
-    ui->label_Switch->setText(labelText("相位"));
     ui->label_SurVol->setText(labelText("环绕音量："));
-    ui->toolButton_reset->setText(labelText("EQ-复位"));
-    ui->toolButton_EqSw->setText(labelText("EQ-直通"));
 }
 
 void SurroundWindows::on_horizontalSlider_Main_valueChanged(int value) { levelSliderMoved(MusicSend, value); }

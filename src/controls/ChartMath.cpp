@@ -124,4 +124,15 @@ bool cutSectionQs(int type, float out[4])
     return true;
 }
 
+int truncToInt(float v)
+{
+    if (std::isnan(v))
+        return 0;
+    if (v >= 2147483520.0f)
+        return 2147483647;
+    if (v <= -2147483648.0f)
+        return -2147483647 - 1;
+    return int(v);
+}
+
 } // namespace ChartMath

@@ -40,4 +40,8 @@ float curveGridFreq(int i);
 // Section Q values of a cut type 0..9; false for any other type.
 bool cutSectionQs(int type, float out[4]);
 
+// Truncation of a float that may come from outside (typed text, a curve
+// taken unchecked): saturates instead of overflowing the conversion.
+int truncToInt(float v);
+
 } // namespace ChartMath

@@ -2,25 +2,27 @@
 // Equaliser response chart of a channel page: draws the page's curve on a
 // 20 Hz..20 kHz by -18..+18 dB plot and lets the user drag its handles.
 // It only displays; the page stores and reports every change.
+//
+// The widget holds its parts: the plot geometry, the curve with its limits,
+// the kept responses, the image layers, the look of each element, the
+// picking and drag rules and the selection animation.
 
-#include "ChartCache.h"
-#include "ChartPatches.h"
+#include "ChartCurve.h"
+#include "ChartDrag.h"
+#include "ChartGeometry.h"
+#include "ChartLayers.h"
+#include "ChartPainter.h"
+#include "ChartPicker.h"
+#include "ChartPulse.h"
+#include "ChartResponses.h"
 #include "ChartTypes.h"
 
-#include <QColor>
-#include <QFont>
-#include <QList>
-#include <QVector>
-#include <QImage>
 #include <QPointF>
-#include <QRectF>
 #include <QVariant>
+#include <QVector>
 #include <QWidget>
-#include <vector>
 
 class QPainter;
-class QTimer;
-class QVariantAnimation;
 
 class Chartview : public QWidget
 {
@@ -42,6 +44,7 @@ public:
     int bandType(int band) const;
     void moveCut(int side, int hz);
     void setEqEnabled(bool enabled);
+    bool isEqEnabled() const { return eqEnabled; }
     void setCutsSelectable(bool on);
     void setLowCutVisible(bool on);
     void setHighCutVisible(bool on);
@@ -57,6 +60,9 @@ public:
     void setHighCutRange(int min, int max);
     void setAltCutRange(int hpfMin, int hpfMax, int lpfMin, int lpfMax);
     void setUseAltCutRange(bool on);
+    bool usesAltCutRange() const { return altCutRangeEnabled; }
+    // In the order setAltCutRange takes them.
+    QVector<int> altCutRange() const { return {altHpfMin, altHpfMax, altLpfMin, altLpfMax}; }
     void setLowCutType(int type);
     void setHighCutType(int type);
     void setCutQs(int type, int side);
@@ -107,92 +113,40 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
-    void drawGrid();
-    void drawBandFill(QPainter &painter);
-    void drawCurve(QPainter &painter);
-    void drawBandHandle(QPainter &painter, int band);
-    void drawCutHandle(QPainter &painter, int side);
-    void drawBypassText(QPainter &painter);
-    void initColors();
-    int hitTest(const QPoint &p);
-    void uniteRect(const QRectF &square);
-
+private:
     // The selection as this chart sees it: a band beyond its own curve is none.
     int effectiveSelection() const;
     bool isBandSelected() const;
-    bool plotUsable() const;
+    // After a value changed: in full while nothing is selected, else over the
+    // fills.
+    void redrawForSelection();
     void rebuildFills();
-    void ensureFills();
-    bool fillsCurrent() const;
-    void restartAnimation();
-    float bandDbAt(int band, float f, float A) const;
-    void leftDragBand(int band, int x, int y);
+    // Draws what the scene asks and keeps the hit squares the drawing leaves.
+    void drawBandHandle(QPainter &p, const ChartScene &scene, int band);
+    void drawCutHandle(QPainter &p, const ChartScene &scene, int side);
     bool dragCutTo(int side, int x);
+    GEQ_Param bandReport(int band) const;
+    GEQ_Param cutReport(int side) const;
 
-    QImage gridLayer, fillsLayer, viewLayer;
-    int plotBottomY = 0;
-    int plotRightX = 0;
-    int bandFreqMax = 20000, bandFreqMin = 20;
-    int lpfMin = 20, lpfMax = 20000;
-    int hpfMax = 20000, hpfMin = 20;
-    bool lowCutVisible = true, highCutVisible = true;
-    float zeroDbY = 0.0f;
-    float qAtPress = 0.0f;
-    QColor bandColors[16];
-    QPoint pressPos;
-    QRectF bandHitRects[31];
-    QRectF cutHitRects[2];
-    QRectF hitUnion;
-    bool dragArmed = false;
-    bool mouseDown = false;
-    bool eqEnabled = false;
+    ChartGeometry geometry;
+    ChartCurve curve;
+    ChartResponses responses;
+    ChartLayers layers;
+    ChartPainter painter;
+    ChartPicker picker;
+    ChartDrag drag;
+    ChartPulse pulse;
     bool drawEnabled = true;
     bool cutsSelectable = false;
     bool bandHandlesVisible = true;
-    QList<int> hitList;
-    int dbMax = 18, dbMin = -18;
-    float widgetHeight = -1.0f, widgetWidth = -1.0f;
-    float plotX = 0.0f, plotY = 0.0f, plotWidth = 0.0f, plotHeight = 0.0f;
-    int labelPointSize = 8;
-    int dbLabelWidth = 20;
-    float marginLeft = 20.0f, marginRight = 10.0f, marginBottom = 15.0f, marginTop = 10.0f;
-    float yScale = 0.0f, xScale = 0.0f;
-    float hpfSectionQ[4] = {0, 0, 0, 0};
-    float lpfSectionQ[4] = {0, 0, 0, 0};
-    float lastX = -1.0f, lastY = -1.0f;
-    QVector<QPointF> curvePoints, bandPoints;
-    std::vector<QPointF> polyBuffer;
-    QVariantAnimation *animation = nullptr;
-    float pulseScale = 1.0f;
-    QTimer *pulseTimer = nullptr;
-    int altHpfMin = 20, altHpfMax = 20000, altLpfMin = 20, altLpfMax = 20000;
-    bool altCutRangeEnabled = false;
-    EqCurveParams params;
+    bool lowCutVisible = true, highCutVisible = true;
 
+    // One selection for every chart of the program.
     static int selIndex;
 
-private:
-    void setCutFreqWithin(int side, int hz, int hMin, int hMax, int lMin, int lMax);
-    // Responses that depend only on the size or on one band's values, kept
-    // so that a drag recomputes the dragged band alone.
-    ChartCache cache;
-    // What the view and the fills layer were last drawn for; lets the pulse
-    // skip redraws that would repaint the same picture.
-    int viewSelection = -2;
-    int fillsSelection = -2;
-    // The values of the bands painted into the fills layer.
-    int fillsBandCount = -2;
-    ChartCache::BandKey fillsKeys[31];
-    // Drawings of the handles that are not selected, reused over unchanged pixels.
-    ChartPatches patches;
-    // Where the view may differ from the fills layer it was last drawn from;
-    // a selection redraw restores only that part instead of the whole layer.
-    void markDrawn(const QRectF &r);
-    // Marks a line through the points a short stretch at a time, so that a
-    // long curve claims its own neighbourhood rather than its bounding box;
-    // toZeroDb widens every stretch to the 0 dB line (a band's fill).
-    void markDrawnAlong(const QPointF *points, int count, bool toZeroDb);
-    bool viewOverFills = false;
-    QVector<QRect> viewDrawn;
-    QFont gridFont, numberFont, valueFont;
+    bool eqEnabled = false;
+    bool altCutRangeEnabled = false;
+    int altHpfMin = 20, altHpfMax = 20000, altLpfMin = 20, altLpfMax = 20000;
+
+    ChartCurve::CutLimits altLimits() const;
 };

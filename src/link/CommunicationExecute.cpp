@@ -1,7 +1,7 @@
 #include "CommunicationExecute.h"
 
 #include "CommunicationSerialPort.h"
-#include "VLSendDatahandle.h"
+#include "SendLists.h"
 
 #include <QMutexLocker>
 #include <QThread>
@@ -51,6 +51,16 @@ void CommunicationExecute::shutdown()
     thread->wait();
 }
 
+QObject *SendListReader::object()
+{
+    return CommunicationExecute::getInstance();
+}
+
+void SendListReader::takeNext()
+{
+    CommunicationExecute::getInstance()->onUpdateWrite();
+}
+
 QString CommunicationExecute::linkKey(const CommunicationType &link)
 {
     return link.name.isEmpty() ? link.kind : link.kind + QLatin1Char(':') + link.name;
@@ -68,7 +78,7 @@ void CommunicationExecute::onDeviceInit(QString port, int baud)
     const CommunicationType link{kSerialKind, port};
     // Bytes of an earlier connection must not answer this one's handshake.
     readBuffers.remove(linkKey(link));
-    const bool ok = static_cast<CommunicationSerialPort *>(device)->initDevice(port, baud);
+    const bool ok = device->openDevice(port, baud);
     emit sigDeviceStatus(link, ok ? QStringLiteral("INIT_DONE") : QStringLiteral("INIT_ERROR"));
 }
 
@@ -99,7 +109,19 @@ void CommunicationExecute::takeNextMessage()
     }
     retryCount = kTransmissions - 1;
     inFlight = true;
+    dropEarlierInput();
     sendMessage(currentMessage);
+}
+
+void CommunicationExecute::dropEarlierInput()
+{
+    // Unchecked, every chunk goes to the main window as it comes and nothing
+    // waits here.
+    if (!checkFunc.load())
+        return;
+    readBuffers.clear();
+    if (device && device->isDeviceOpen())
+        device->discardInput();
 }
 
 void CommunicationExecute::onUpdateWrite()
@@ -117,12 +139,11 @@ void CommunicationExecute::sendMessage(SendMesStr message)
 
 void CommunicationExecute::writeToDevice(SendMesStr message)
 {
-    if (message.kind != kSerialKind)
+    if (message.kind != kSerialKind || !device)
         return;
-    auto *serial = qobject_cast<CommunicationSerialPort *>(device);
     // A port closed after a line failure gets nothing.
-    if (serial && serial->port && serial->port->isOpen())
-        serial->port->write(message.frame);
+    if (device->isDeviceOpen())
+        device->writeDevice(message.frame);
 }
 
 void CommunicationExecute::onTimeoutRewrite()

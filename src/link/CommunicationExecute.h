@@ -66,6 +66,10 @@ private:
     CommunicationExecute();
     ~CommunicationExecute() override;
     void takeNextMessage();
+    // Bytes that arrived before a message's first transmission cannot be its
+    // answer: a device that answered an earlier request twice would hand the
+    // next request of the same head the older answer.
+    void dropEarlierInput();
 
     // From the first transmission until the answer is accepted, the time-out
     // is reported or the link is closed.

@@ -35,6 +35,28 @@ bool CommunicationSerialPort::initDevice(QString name, int baud)
     return true;
 }
 
+bool CommunicationSerialPort::openDevice(const QString &address, int rate)
+{
+    return initDevice(address, rate);
+}
+
+bool CommunicationSerialPort::isDeviceOpen() const
+{
+    return port && port->isOpen();
+}
+
+bool CommunicationSerialPort::writeDevice(const QByteArray &bytes)
+{
+    return isDeviceOpen() && port->write(bytes) == bytes.size();
+}
+
+void CommunicationSerialPort::discardInput()
+{
+    // Also what the driver holds, not only the bytes read into the port.
+    if (isDeviceOpen())
+        port->clear(QSerialPort::Input);
+}
+
 void CommunicationSerialPort::readData()
 {
     if (!port)

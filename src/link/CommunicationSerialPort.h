@@ -19,6 +19,12 @@ public:
 
     bool initDevice(QString portName, int baud);
     void closeDevice() override;
+
+    // The base's operations: openDevice is initDevice.
+    bool openDevice(const QString &address, int rate) override;
+    bool isDeviceOpen() const override;
+    bool writeDevice(const QByteArray &bytes) override;
+    void discardInput() override;
     void sendErrorMessage(QString text);
 
     QSerialPort *port = nullptr;

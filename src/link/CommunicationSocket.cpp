@@ -38,14 +38,46 @@ void CommunicationSocket::onReadData()
         QByteArray datagram;
         datagram.resize(int(socket->pendingDatagramSize()));
         QHostAddress from;
-        const qint64 got = socket->readDatagram(datagram.data(), datagram.size(), &from);
+        quint16 fromPort = 0;
+        const qint64 got =
+            socket->readDatagram(datagram.data(), datagram.size(), &from, &fromPort);
         if (got < 0)
             break;
         datagram.resize(int(got));
         sender = addressToText(from);
+        peerAddress = from;
+        peerPort = fromPort;
         buffer.append(datagram);
     }
     emit sigReadyRead({kind, sender}, buffer);
+}
+
+bool CommunicationSocket::openDevice(const QString &address, int rate)
+{
+    Q_UNUSED(rate)
+    bool ok = false;
+    const int port = address.toInt(&ok);
+    if (!ok || port < 0 || port > 0xFFFF)
+        return false;
+    return bindPort(port);
+}
+
+bool CommunicationSocket::isDeviceOpen() const
+{
+    return socket && socket->state() == QAbstractSocket::BoundState;
+}
+
+bool CommunicationSocket::writeDevice(const QByteArray &bytes)
+{
+    if (!isDeviceOpen() || peerAddress.isNull())
+        return false;
+    return socket->writeDatagram(bytes, peerAddress, peerPort) == bytes.size();
+}
+
+void CommunicationSocket::discardInput()
+{
+    while (socket && socket->hasPendingDatagrams())
+        socket->readDatagram(nullptr, 0);
 }
 
 void CommunicationSocket::onConnected()
@@ -87,4 +119,6 @@ void CommunicationSocket::closeDevice()
     socket->close();
     delete socket;
     socket = nullptr;
+    peerAddress.clear();
+    peerPort = 0;
 }

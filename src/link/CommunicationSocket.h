@@ -1,6 +1,8 @@
 #pragma once
 // A UDP link: datagrams received on a local port, passed on tagged with the
-// sender's IPv4 address. The program offers it but never opens it.
+// sender's IPv4 address; written bytes go back to the sender of the last
+// datagram, the only peer the link knows. The program offers it but never
+// opens it.
 
 #include <QAbstractSocket>
 #include <QHostAddress>
@@ -22,6 +24,13 @@ public:
     void sendErrorMessage(QString text);
     void closeDevice() override;
 
+    // The base's operations: the address of openDevice is the local port
+    // number, and the rate means nothing to a socket.
+    bool openDevice(const QString &address, int rate) override;
+    bool isDeviceOpen() const override;
+    bool writeDevice(const QByteArray &bytes) override;
+    void discardInput() override;
+
     QUdpSocket *socket = nullptr;
 
 public slots:
@@ -30,4 +39,9 @@ public slots:
     void onDisconnected();
     void onUdpError(QAbstractSocket::SocketError error);
     void onUdpStateChanged(QAbstractSocket::SocketState state);
+
+private:
+    // Sender of the last datagram read; null until one arrives.
+    QHostAddress peerAddress;
+    quint16 peerPort = 0;
 };

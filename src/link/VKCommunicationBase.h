@@ -1,7 +1,9 @@
 #pragma once
-// A link to the device as the controller sees it: raw bytes in, errors as
-// text. It knows nothing of frames.
+// A link to the device as the controller sees it: it opens, writes, drops
+// unread input and closes, passes raw bytes on and reports errors as text.
+// It knows nothing of frames.
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -15,6 +17,15 @@ public:
     VKCommunicationBase(QString kind, QObject *parent = nullptr);
     ~VKCommunicationBase() override;
 
+    // Opens the link's device; true when it is open. What address and rate
+    // mean is the link's own (a port name and a baud rate for the serial
+    // link, a local port number for the UDP link, which has no rate).
+    virtual bool openDevice(const QString &address, int rate) = 0;
+    virtual bool isDeviceOpen() const = 0;
+    // False when nothing could be written.
+    virtual bool writeDevice(const QByteArray &bytes) = 0;
+    // Drops whatever the device has received and not yet passed on.
+    virtual void discardInput() = 0;
     // Closes the link's device, deletes it and forgets it. Whoever deletes
     // the link calls this first: the destructor leaves the device alone.
     virtual void closeDevice() = 0;

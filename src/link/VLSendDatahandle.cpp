@@ -1,24 +1,11 @@
 #include "VLSendDatahandle.h"
 
-#include "CommunicationExecute.h"
+#include "Protocol.h"
 
 #include <QMutexLocker>
 #include <QThread>
 
-// Defined together, in this order, so they are built before start-up.
-QList<SendMesStr> sendList;
-QList<QByteArray> sendKeyList;
-QMutex sendMutex;
-
 VLSendDatahandle *VLSendDatahandle::instance = nullptr;
-
-namespace {
-constexpr int kChannelByte = 4;
-constexpr int kCodeByte = 5;
-constexpr int kBandByte = 7;   // after [channel][code][bypass]
-constexpr char kEqualiserCode = 4;
-constexpr char kDeviceGroup = 6; // its code 4 stores a preset
-} // namespace
 
 VLSendDatahandle::VLSendDatahandle()
 {
@@ -32,8 +19,9 @@ VLSendDatahandle *VLSendDatahandle::getInstance()
     if (instance)
         return instance;
     instance = new VLSendDatahandle;
-    connect(instance, &VLSendDatahandle::sigUpdateWrite, CommunicationExecute::getInstance(),
-            &CommunicationExecute::onUpdateWrite);
+    // Queued: the controller lives in the link thread.
+    connect(instance, &VLSendDatahandle::sigUpdateWrite, SendListReader::object(),
+            &SendListReader::takeNext);
     return instance;
 }
 
@@ -48,15 +36,16 @@ void VLSendDatahandle::shutdown()
 
 bool VLSendDatahandle::isEqualiserFrame(const QByteArray &frame)
 {
-    return frame.size() > kBandByte + 1 && frame.at(kCodeByte) == kEqualiserCode
-           && frame.at(kChannelByte) != kDeviceGroup;
+    // The device group's code 4 stores a preset.
+    return frame.size() > Frame::BandByte + 1 && quint8(frame.at(Frame::CodeByte)) == Code::Band
+           && quint8(frame.at(Frame::ChannelByte)) != Channel::Device;
 }
 
 QByteArray VLSendDatahandle::messageKey(const QByteArray &frame)
 {
-    QByteArray key = frame.mid(kChannelByte, 2);
+    QByteArray key = frame.mid(Frame::ChannelByte, 2);
     if (isEqualiserFrame(frame))
-        key.append(frame.at(kBandByte));
+        key.append(frame.at(Frame::BandByte));
     return key;
 }
 

@@ -5,15 +5,10 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QMutex>
 #include <QObject>
 
 #include "LinkTypes.h"
-
-// Shared with the link controller; every reader and writer holds sendMutex.
-extern QList<SendMesStr> sendList;     // waiting messages, oldest first
-extern QList<QByteArray> sendKeyList;  // parallel to sendList
-extern QMutex sendMutex;
+#include "SendLists.h"
 
 class VLSendDatahandle : public QObject
 {

@@ -1,6 +1,7 @@
 #include "AllData.h"
 
 #include "IniHelper.h"
+#include "Protocol.h"
 
 #include <cstring>
 
@@ -26,8 +27,8 @@ namespace {
 int bandCountOfRecord(int record)
 {
     switch (record) {
-    case 0: case 1: return 7;
-    case 2: case 4: case 5: return 3;
+    case Record::Music: case Record::Microphone: return 7;
+    case Record::Effect: case Record::Subwoofer: case Record::Reverb: return 3;
     default: return 5;
     }
 }
@@ -52,9 +53,9 @@ void AllData::initDefaultData()
         c.lowCutType = 6;
         c.highCutType = 6;
 
-        if (r == 2) {
+        if (r == Record::Effect) {
             c.lowCut = 20; c.highCut = 18000; c.lowCut2 = 20; c.highCut2 = 20000;
-        } else if (r == 4) {
+        } else if (r == Record::Subwoofer) {
             c.lowCut = 20; c.highCut = 400;
         } else {
             c.lowCut = 20; c.highCut = 20000; c.lowCut2 = 20; c.highCut2 = 20000;
@@ -72,20 +73,17 @@ void AllData::initDefaultData()
             hz += (b < 6) ? 80 : 100;
         }
     }
-    ChannelParam &effect = params.channels[2];
+    ChannelParam &effect = params.channels[Record::Effect];
     std::memset(effect.effectParams, 0, sizeof effect.effectParams);
     effect.effectAux = 0;
-    params.channels[0].legacyE = 0;
+    params.channels[Record::Music].legacyE = 0;
     params.panelLock = 0;
 }
 
 int AllData::channelRecord(int channel)
 {
-    if (channel >= 1 && channel <= 5)
-        return channel - 1;
-    if (channel == 7 || channel == 8)
-        return channel - 1;
-    return -1;
+    // Record 5, the effect's reverb equaliser, has no channel of its own.
+    return Channel::isChannel(channel) ? channel - 1 : -1;
 }
 
 int AllData::effectRowByte(int row)

@@ -1,4 +1,5 @@
 #include "AllData.h"
+#include "Protocol.h"
 
 namespace {
 
@@ -9,11 +10,14 @@ enum class Value {
     None,       // [type][code] only
     Byte,       // one byte field
     Word,       // 16-bit field, high byte first
+    LowByte,    // low byte of a 16-bit field
     DelayLow,   // low byte of the subwoofer delay
     Equaliser,  // bypass byte and one band
     EchoRows,   // effect rows 0..8
     ReverbRows, // effect rows 9..21
 };
+
+constexpr int kOwnRecord = -1;
 
 // One (type, code) of a channel and the value it carries.
 struct CodeRule
@@ -21,55 +25,87 @@ struct CodeRule
     int type;
     int code;
     Value value;
-    int record = -1; // -1: the channel's own record
+    int record = kOwnRecord;
     ByteField byte = nullptr;
     WordField word = nullptr;
 };
 
 using V = Value;
 using C = ChannelParam;
+namespace Ch = Channel;
 
 const CodeRule kCodeRules[] = {
-    {1, 1, V::Byte, -1, &C::volume}, {1, 2, V::Byte, -1, &C::powerOnVolume},
-    {1, 3, V::Byte, -1, &C::maxVolume}, {1, 4, V::Equaliser},
-    {1, 5, V::Word, -1, nullptr, &C::lowCut}, {1, 6, V::Word, -1, nullptr, &C::highCut},
-    {1, 7, V::Byte, -1, &C::musicAux}, {1, 8, V::Byte, -1, &C::inputGain},
-    {1, 9, V::Byte, -1, &C::phase}, {1, 16, V::None}, {1, 17, V::Byte, -1, &C::inputSelect},
+    {Ch::Music, Code::Level, V::Byte, kOwnRecord, &C::volume},
+    {Ch::Music, Code::PowerOnVolume, V::Byte, kOwnRecord, &C::powerOnVolume},
+    {Ch::Music, Code::MaxVolume, V::Byte, kOwnRecord, &C::maxVolume},
+    {Ch::Music, Code::Band, V::Equaliser},
+    {Ch::Music, Code::LowCut, V::Word, kOwnRecord, nullptr, &C::lowCut},
+    {Ch::Music, Code::HighCut, V::Word, kOwnRecord, nullptr, &C::highCut},
+    {Ch::Music, Code::MusicAux, V::Byte, kOwnRecord, &C::musicAux},
+    {Ch::Music, Code::InputGain, V::Byte, kOwnRecord, &C::inputGain},
+    {Ch::Music, Code::Phase, V::Byte, kOwnRecord, &C::phase},
+    {Ch::Music, Code::EqReset, V::None},
+    {Ch::Music, Code::InputSelect, V::Byte, kOwnRecord, &C::inputSelect},
 
-    {2, 1, V::Byte, -1, &C::volume}, {2, 2, V::Byte, -1, &C::powerOnVolume},
-    {2, 3, V::Byte, -1, &C::maxVolume}, {2, 4, V::Equaliser},
-    {2, 5, V::Word, -1, nullptr, &C::lowCut}, {2, 6, V::Word, -1, nullptr, &C::highCut},
-    {2, 7, V::Byte, -1, &C::fbeMode}, {2, 9, V::Byte, -1, &C::phase}, {2, 16, V::None},
+    {Ch::Microphone, Code::Level, V::Byte, kOwnRecord, &C::volume},
+    {Ch::Microphone, Code::PowerOnVolume, V::Byte, kOwnRecord, &C::powerOnVolume},
+    {Ch::Microphone, Code::MaxVolume, V::Byte, kOwnRecord, &C::maxVolume},
+    {Ch::Microphone, Code::Band, V::Equaliser},
+    {Ch::Microphone, Code::LowCut, V::Word, kOwnRecord, nullptr, &C::lowCut},
+    {Ch::Microphone, Code::HighCut, V::Word, kOwnRecord, nullptr, &C::highCut},
+    {Ch::Microphone, Code::FeedbackMode, V::Byte, kOwnRecord, &C::fbeMode},
+    {Ch::Microphone, Code::Phase, V::Byte, kOwnRecord, &C::phase},
+    {Ch::Microphone, Code::EqReset, V::None},
 
-    {3, 1, V::Byte, -1, &C::volume}, {3, 2, V::Byte, -1, &C::powerOnVolume},
-    {3, 3, V::Byte, -1, &C::maxVolume}, {3, 4, V::Equaliser},
-    {3, 5, V::Word, -1, nullptr, &C::lowCut2}, {3, 6, V::Word, -1, nullptr, &C::highCut2},
-    {3, 7, V::Word, -1, nullptr, &C::lowCut}, {3, 8, V::Word, -1, nullptr, &C::highCut},
-    {3, 9, V::Byte, -1, &C::effectAux}, {3, 16, V::None}, {3, 32, V::Byte, -1, &C::effectAux},
-    {3, 33, V::EchoRows}, {3, 34, V::ReverbRows},
+    {Ch::Effect, Code::Level, V::Byte, kOwnRecord, &C::volume},
+    {Ch::Effect, Code::PowerOnVolume, V::Byte, kOwnRecord, &C::powerOnVolume},
+    {Ch::Effect, Code::MaxVolume, V::Byte, kOwnRecord, &C::maxVolume},
+    {Ch::Effect, Code::Band, V::Equaliser},
+    {Ch::Effect, Code::ReverbHighPass, V::Word, kOwnRecord, nullptr, &C::lowCut2},
+    {Ch::Effect, Code::ReverbLowPass, V::Word, kOwnRecord, nullptr, &C::highCut2},
+    {Ch::Effect, Code::EchoHighPass, V::Word, kOwnRecord, nullptr, &C::lowCut},
+    {Ch::Effect, Code::EchoLowPass, V::Word, kOwnRecord, nullptr, &C::highCut},
+    {Ch::Effect, Code::EffectAux, V::Byte, kOwnRecord, &C::effectAux},
+    {Ch::Effect, Code::EqReset, V::None},
+    {Ch::Effect, Code::EffectAux2, V::Byte, kOwnRecord, &C::effectAux},
+    {Ch::Effect, Code::EchoRows, V::EchoRows},
+    {Ch::Effect, Code::ReverbRows, V::ReverbRows},
 
-    {4, 1, V::Byte, -1, &C::volume}, {4, 4, V::Equaliser},
-    {4, 5, V::Byte, 0, &C::centreSend}, {4, 6, V::Byte, 1, &C::centreSend},
-    {4, 7, V::Byte, 2, &C::centreSend}, {4, 9, V::Byte, -1, &C::phase}, {4, 16, V::None},
+    {Ch::Centre, Code::Level, V::Byte, kOwnRecord, &C::volume},
+    {Ch::Centre, Code::Band, V::Equaliser},
+    {Ch::Centre, Code::MusicSend, V::Byte, Record::Music, &C::centreSend},
+    {Ch::Centre, Code::MicSend, V::Byte, Record::Microphone, &C::centreSend},
+    {Ch::Centre, Code::EffectSend, V::Byte, Record::Effect, &C::centreSend},
+    {Ch::Centre, Code::Phase, V::Byte, kOwnRecord, &C::phase},
+    {Ch::Centre, Code::EqReset, V::None},
 
-    {5, 1, V::Byte, -1, &C::volume}, {5, 2, V::Byte, -1, &C::micVolume}, {5, 4, V::Equaliser},
-    {5, 5, V::Word, -1, nullptr, &C::lowCut}, {5, 6, V::Word, -1, nullptr, &C::highCut},
-    {5, 8, V::DelayLow}, {5, 9, V::Byte, -1, &C::phase}, {5, 16, V::None},
+    {Ch::Subwoofer, Code::Level, V::Byte, kOwnRecord, &C::volume},
+    {Ch::Subwoofer, Code::SubwooferMic, V::Byte, kOwnRecord, &C::micVolume},
+    {Ch::Subwoofer, Code::Band, V::Equaliser},
+    {Ch::Subwoofer, Code::LowCut, V::Word, kOwnRecord, nullptr, &C::lowCut},
+    {Ch::Subwoofer, Code::HighCut, V::Word, kOwnRecord, nullptr, &C::highCut},
+    {Ch::Subwoofer, Code::Delay, V::DelayLow},
+    {Ch::Subwoofer, Code::Phase, V::Byte, kOwnRecord, &C::phase},
+    {Ch::Subwoofer, Code::EqReset, V::None},
 
-    {7, 1, V::Byte, -1, &C::volume}, {7, 4, V::Equaliser},
-    {7, 5, V::Byte, -1, &C::surroundMusicSend}, {7, 6, V::Byte, -1, &C::surroundMicSend},
-    {7, 7, V::Byte, -1, &C::surroundEffectSend}, {7, 9, V::Byte, -1, &C::phase}, {7, 16, V::None},
+    {Ch::Surround, Code::Level, V::Byte, kOwnRecord, &C::volume},
+    {Ch::Surround, Code::Band, V::Equaliser},
+    {Ch::Surround, Code::MusicSend, V::Byte, kOwnRecord, &C::surroundMusicSend},
+    {Ch::Surround, Code::MicSend, V::Byte, kOwnRecord, &C::surroundMicSend},
+    {Ch::Surround, Code::EffectSend, V::Byte, kOwnRecord, &C::surroundEffectSend},
+    {Ch::Surround, Code::Phase, V::Byte, kOwnRecord, &C::phase},
+    {Ch::Surround, Code::EqReset, V::None},
 
-    {8, 1, V::Byte, -1, &C::mainVolume}, {8, 2, V::Byte, -1, &C::leftMute},
-    {8, 3, V::Byte, -1, &C::rightMute}, {8, 4, V::Equaliser},
-    {8, 5, V::Byte, -1, &C::mainMusicSend}, {8, 6, V::Byte, -1, &C::mainMicSend},
-    {8, 7, V::Byte, -1, &C::mainEffectSend}, {8, 9, V::Byte, -1, &C::phase}, {8, 16, V::None},
+    {Ch::MainOutput, Code::Level, V::Byte, kOwnRecord, &C::mainVolume},
+    {Ch::MainOutput, Code::LeftMute, V::Byte, kOwnRecord, &C::leftMute},
+    {Ch::MainOutput, Code::RightMute, V::Byte, kOwnRecord, &C::rightMute},
+    {Ch::MainOutput, Code::Band, V::Equaliser},
+    {Ch::MainOutput, Code::MusicSend, V::Byte, kOwnRecord, &C::mainMusicSend},
+    {Ch::MainOutput, Code::MicSend, V::Byte, kOwnRecord, &C::mainMicSend},
+    {Ch::MainOutput, Code::EffectSend, V::Byte, kOwnRecord, &C::mainEffectSend},
+    {Ch::MainOutput, Code::Phase, V::Byte, kOwnRecord, &C::phase},
+    {Ch::MainOutput, Code::EqReset, V::None},
 };
-
-bool isChannelType(int type)
-{
-    return type >= 1 && type <= 8 && type != 6;
-}
 
 void appendByte(QByteArray &out, int value)
 {
@@ -82,9 +118,22 @@ void appendWord(QByteArray &out, int value)
     appendByte(out, value & 0xFF);
 }
 
+// The values that are one field of a record.
+void appendField(QByteArray &out, const ChannelParam &c, Value value, ByteField byte,
+                 WordField word)
+{
+    switch (value) {
+    case V::Byte: appendByte(out, c.*byte); break;
+    case V::Word: appendWord(out, c.*word); break;
+    case V::LowByte: appendByte(out, c.*word & 0xFF); break;
+    case V::DelayLow: appendByte(out, c.delay & 0xFF); break;
+    default: break;
+    }
+}
+
 void appendEffectRows(QByteArray &out, int first, int last)
 {
-    const ChannelParam &effect = AllData::params.channels[2];
+    const ChannelParam &effect = AllData::params.channels[Record::Effect];
     for (int row = first; row <= last; ++row)
         appendByte(out, effect.effectParams[AllData::effectRowByte(row)]);
 }
@@ -95,12 +144,13 @@ bool appendEqualiser(QByteArray &out, int type, int record, int band)
 {
     const ChannelParam *source = &AllData::params.channels[record];
     int entry = band;
-    if (type == 3 && band >= 3) { // reverb bands live in record 5
-        source = &AllData::params.channels[5];
-        entry = band - 3;
+    if (type == Ch::Effect && band >= EffectBand::FirstReverb) {
+        source = &AllData::params.channels[Record::Reverb];
+        entry = band - EffectBand::FirstReverb;
     }
     if (band < 0 || entry >= kBandSlots)
         return false;
+    // The effect's reverb bands too carry the echo record's bypass byte.
     appendByte(out, AllData::params.channels[record].eqSwitch);
     appendByte(out, band);
     appendByte(out, source->bandType[entry]);
@@ -119,18 +169,16 @@ QByteArray channelPayload(int type, int code, int index)
         if (rule.type != type || rule.code != code)
             continue;
         appendByte(out, code);
-        const ChannelParam &c = AllData::params.channels[rule.record < 0 ? own : rule.record];
+        const ChannelParam &c =
+            AllData::params.channels[rule.record == kOwnRecord ? own : rule.record];
         switch (rule.value) {
-        case V::None: break;
-        case V::Byte: appendByte(out, c.*rule.byte); break;
-        case V::Word: appendWord(out, c.*rule.word); break;
-        case V::DelayLow: appendByte(out, c.delay & 0xFF); break;
         case V::Equaliser:
             if (!appendEqualiser(out, type, own, index))
                 return {};
             break;
         case V::EchoRows: appendEffectRows(out, 0, 8); break;
         case V::ReverbRows: appendEffectRows(out, 9, 21); break;
+        default: appendField(out, c, rule.value, rule.byte, rule.word); break;
         }
         break;
     }
@@ -140,32 +188,90 @@ QByteArray channelPayload(int type, int code, int index)
 QByteArray devicePayload(int code, int index)
 {
     QByteArray out;
-    appendByte(out, 6);
+    appendByte(out, Ch::Device);
     switch (code) {
-    case 1: appendByte(out, 1); appendByte(out, index); break;
-    case 2: appendByte(out, 2); break;
-    case 3: appendByte(out, 3); appendByte(out, AllData::params.userMode); break;
-    case 4:
-        appendByte(out, 4);
+    case DeviceCode::Handshake: // index: HandshakeOn, or HandshakeOff to disconnect
+        appendByte(out, code);
+        appendByte(out, index);
+        break;
+    case DeviceCode::ReadAll:
+    case DeviceCode::FactoryReset:
+        appendByte(out, code);
+        break;
+    case DeviceCode::RecallPreset:
+        appendByte(out, code);
+        appendByte(out, AllData::params.userMode);
+        break;
+    case DeviceCode::StorePreset:
+        appendByte(out, code);
         if (index != -1)
             appendByte(out, index);
         break;
-    case 5: appendByte(out, 5); out.append(AllData::fileBuffer); break;
-    case 6: appendByte(out, 6); break;
-    case 7: appendByte(out, 7); appendByte(out, AllData::params.panelLock); break;
-    default: break;
+    case DeviceCode::PushPreset:
+        appendByte(out, code);
+        out.append(AllData::fileBuffer);
+        break;
+    case DeviceCode::PanelLock:
+        appendByte(out, code);
+        appendByte(out, AllData::params.panelLock);
+        break;
+    default:
+        break;
     }
     return out;
 }
 
-// Sub-codes of the older generic commands by channel 1..6; -1: none.
-int subCodeByChannel(const int (&codes)[6], int channel)
+// Older generic commands (channel in `code`, sub-index in `index`, sub-code
+// in `extra`) whose payload is [channel][lead][one field of the record S].
+struct SlotRule
 {
-    return (channel >= 1 && channel <= 6) ? codes[channel - 1] : -1;
+    int type;
+    int lead;
+    Value value;
+    ByteField byte = nullptr;
+    WordField word = nullptr;
+};
+
+const SlotRule kSlotRules[] = {
+    {23, 0x02, V::Byte, &C::legacyD},
+    {26, 0x03, V::LowByte, nullptr, &C::highCut},
+    {27, 0x04, V::Word, nullptr, &C::lowCut},
+    {28, 0x05, V::Word, nullptr, &C::highCut},
+    {29, 0x02, V::Word, nullptr, &C::lowCut2},
+    {30, 0x03, V::Word, nullptr, &C::highCut2},
+    {36, 0x06, V::Byte, &C::phase},
+    {42, 0x03, V::Byte, &C::fbeMode},
+    {44, 0x04, V::Byte, &C::micVolume},
+    {51, 0x1B, V::Byte, &C::effectAux},
+    {54, 0x03, V::Byte, &C::legacyE},
+};
+
+// Older generic commands whose lead byte depends on the channel (1..6; -1:
+// none), followed by one byte field of S or by nothing.
+struct ChannelLeadRule
+{
+    int type;
+    int leads[6];
+    ByteField byte = nullptr;
+};
+
+const ChannelLeadRule kChannelLeadRules[] = {
+    {19, {0x05, 0x06, 0x19, 0x06, 0x08, -1}, &C::eqSwitch},
+    {20, {0x04, 0x05, 0x18, 0x05, 0x07, -1}},
+    {43, {0x06, 0x07, 0x1A, -1, 0x05, -1}, &C::volume},
+};
+
+template <typename Rule, size_t N>
+const Rule *ruleOf(const Rule (&rules)[N], int type)
+{
+    for (const Rule &rule : rules)
+        if (rule.type == type)
+            return &rule;
+    return nullptr;
 }
 
-// Older generic commands: channel in `code`, sub-index in `index`, sub-code
-// in `extra`. Those that read a record need it inside the block.
+// The payload of the older generic commands. Those that read a record need it
+// inside the block.
 QByteArray genericPayload(int type, int channel, int index, int extra)
 {
     const int slot = channelSlotIndex(channel, index);
@@ -175,6 +281,23 @@ QByteArray genericPayload(int type, int channel, int index, int extra)
 
     QByteArray out;
     appendByte(out, channel);
+    if (const SlotRule *rule = ruleOf(kSlotRules, type)) {
+        if (!s)
+            return {};
+        appendByte(out, rule->lead);
+        appendField(out, *s, rule->value, rule->byte, rule->word);
+        return out;
+    }
+    if (const ChannelLeadRule *rule = ruleOf(kChannelLeadRules, type)) {
+        if (rule->byte && !s)
+            return {};
+        const int lead = (channel >= 1 && channel <= 6) ? rule->leads[channel - 1] : -1;
+        if (lead >= 0)
+            appendByte(out, lead);
+        if (rule->byte)
+            appendByte(out, s->*rule->byte);
+        return out;
+    }
     switch (type) {
     case 14:
         appendByte(out, extra);
@@ -190,88 +313,24 @@ QByteArray genericPayload(int type, int channel, int index, int extra)
         appendByte(out, s->bandGain[extra]);
         appendWord(out, s->bandFreq[extra]);
         break;
-    case 19: {
+    case 25:
         if (!s)
             return {};
-        static const int codes[6] = {0x05, 0x06, 0x19, 0x06, 0x08, -1};
-        const int sub = subCodeByChannel(codes, channel);
-        if (sub >= 0)
-            appendByte(out, sub);
-        appendByte(out, s->eqSwitch);
-        break;
-    }
-    case 20: {
-        static const int codes[6] = {0x04, 0x05, 0x18, 0x05, 0x07, -1};
-        const int sub = subCodeByChannel(codes, channel);
-        if (sub >= 0)
-            appendByte(out, sub);
-        break;
-    }
-    case 23:
-        if (!s) return {};
-        appendByte(out, 2); appendByte(out, s->legacyD);
-        break;
-    case 25:
-        if (!s) return {};
         if (channel == 2 || channel == 5)
             appendByte(out, 2);
         appendByte(out, s->lowCut & 0xFF);
         break;
-    case 26:
-        if (!s) return {};
-        appendByte(out, 3); appendByte(out, s->highCut & 0xFF);
-        break;
-    case 27:
-        if (!s) return {};
-        appendByte(out, 4); appendWord(out, s->lowCut);
-        break;
-    case 28:
-        if (!s) return {};
-        appendByte(out, 5); appendWord(out, s->highCut);
-        break;
-    case 29:
-        if (!s) return {};
-        appendByte(out, 2); appendWord(out, s->lowCut2);
-        break;
-    case 30:
-        if (!s) return {};
-        appendByte(out, 3); appendWord(out, s->highCut2);
-        break;
-    case 36:
-        if (!s) return {};
-        appendByte(out, 6); appendByte(out, s->phase);
-        break;
-    case 42:
-        if (!s) return {};
-        appendByte(out, 3); appendByte(out, s->fbeMode);
-        break;
-    case 43: {
-        if (!s)
-            return {};
-        static const int codes[6] = {0x06, 0x07, 0x1A, -1, 0x05, -1};
-        const int sub = subCodeByChannel(codes, channel);
-        if (sub >= 0)
-            appendByte(out, sub);
-        appendByte(out, s->volume);
-        break;
-    }
-    case 44:
-        if (!s) return {};
-        appendByte(out, 4); appendByte(out, s->micVolume);
-        break;
     case 50:
         appendByte(out, extra);
         if (extra >= 6 && extra <= 13) {
-            if (!s) return {};
+            if (!s)
+                return {};
             appendByte(out, s->effectParams[AllData::effectRowByte(extra - 6)]);
         } else if (extra >= 14 && extra <= 23) {
-            if (!s) return {};
+            if (!s)
+                return {};
             appendByte(out, s->effectParams[AllData::effectRowByte(extra - 5)]);
         }
-        break;
-    case 51:
-        if (!s) return {};
-        appendByte(out, 0x1B); appendByte(out, s->effectAux);
         break;
     case 52:
         appendByte(out, extra);
@@ -283,10 +342,6 @@ QByteArray genericPayload(int type, int channel, int index, int extra)
         if (extra == 1 || extra == 3 || extra == 5)
             appendByte(out, AllData::params.channels[extra / 2].powerOnVolume);
         break;
-    case 54:
-        if (!s) return {};
-        appendByte(out, 3); appendByte(out, s->legacyE);
-        break;
     default:
         return {};
     }
@@ -296,14 +351,51 @@ QByteArray genericPayload(int type, int channel, int index, int extra)
 bool isGenericType(int type)
 {
     switch (type) {
-    case 14: case 15: case 19: case 20: case 23: case 25: case 26: case 27: case 28:
-    case 29: case 30: case 36: case 42: case 43: case 44: case 50: case 51: case 52:
-    case 53: case 54:
+    case 14: case 15: case 25: case 50: case 52: case 53:
         return true;
     default:
-        return false;
+        return ruleOf(kSlotRules, type) || ruleOf(kChannelLeadRules, type);
     }
 }
+
+// The envelope of a payload: start bytes, 16-bit length, payload, check byte.
+QByteArray envelope(const QByteArray &payload)
+{
+    QByteArray frame;
+    frame.reserve(payload.size() + Frame::HeaderSize + 1);
+    appendByte(frame, Frame::Start1);
+    appendByte(frame, Frame::Start2);
+    appendWord(frame, payload.size());
+    frame.append(payload);
+    appendByte(frame, AllData::checkByte(payload));
+    return frame;
+}
+
+// The first six bytes of an answer whose payload of `length` bytes starts
+// with the two given.
+QByteArray answerHead(int length, int first, int second)
+{
+    QByteArray head;
+    appendByte(head, Frame::Start1);
+    appendByte(head, Frame::Start2);
+    appendWord(head, length);
+    appendByte(head, first);
+    appendByte(head, second);
+    return head;
+}
+
+// Bands of each channel's equaliser data block, the answer to its reset: the
+// effect's holds the echo and the reverb bands.
+struct DataBlockBands
+{
+    int channel;
+    int bands;
+};
+
+const DataBlockBands kDataBlockBands[] = {
+    {Ch::Music, 7},      {Ch::Microphone, 7}, {Ch::Effect, 6},     {Ch::Centre, 5},
+    {Ch::Subwoofer, 3},  {Ch::Surround, 5},   {Ch::MainOutput, 5},
+};
 
 QByteArray bytes(std::initializer_list<int> values)
 {
@@ -332,15 +424,16 @@ quint8 AllData::checkByte(const QByteArray &payload)
 
 QByteArray AllData::buildPayload(int type, int code, int index, int extra)
 {
-    if (isChannelType(type))
+    if (Ch::isChannel(type))
         return channelPayload(type, code, index);
-    if (type == 6)
+    if (type == Ch::Device)
         return devicePayload(code, index);
     if (isGenericType(type))
         return genericPayload(type, code, index, extra);
 
+    // The heartbeat and the older single commands.
     switch (type) {
-    case 250: return bytes({0xFA});
+    case Ch::Heartbeat: return bytes({Ch::Heartbeat});
     case 0: return code == -1 ? bytes({0x01}) : bytes({0x01, code});
     case 11: return bytes({0x08, 0xFF});
     case 13: return bytes({0x08, 0x0C, params.mute});
@@ -355,20 +448,21 @@ QByteArray AllData::replyHeadFor(int type, int code)
 {
     const int t = type & 0xFF;
     const int c = code & 0xFF;
-    if (type == 6 && (code == 2 || code == 3))
-        return bytes({0xBD, 0xA5, 0x01, 0x16, 0x06, c});
-    if (code == 16) {
-        switch (type) {
-        case 1: case 2: return bytes({0xBD, 0xA5, 0x00, 0x25, t, 0x10});
-        case 3: return bytes({0xBD, 0xA5, 0x00, 0x20, 0x03, 0x10});
-        case 5: return bytes({0xBD, 0xA5, 0x00, 0x11, 0x05, 0x10});
-        case 4: case 7: case 8: return bytes({0xBD, 0xA5, 0x00, 0x1B, t, 0x10});
-        default: break;
+    // A full dump and a recalled preset: the two command bytes and the body.
+    if (type == Ch::Device && (code == DeviceCode::ReadAll || code == DeviceCode::RecallPreset))
+        return answerHead(2 + kBodySize, Ch::Device, c);
+    if (code == Code::EqReset) {
+        for (const DataBlockBands &block : kDataBlockBands) {
+            if (block.channel == type)
+                return answerHead(2 + block.bands * Frame::DataBlockBytesPerBand, t,
+                                  Frame::DataBlockMarker);
         }
     }
-    if (type == 250)
-        return bytes({0xBD, 0xA5, 0x00, 0x01, 0xFA, 0x05});
-    return bytes({0xBD, 0xA5, 0x00, 0x02, t, c, static_cast<quint8>(~(t + c))});
+    // The device echoes the heartbeat.
+    if (type == Ch::Heartbeat)
+        return envelope(bytes({Ch::Heartbeat}));
+    // A short acknowledgement: a whole frame whose payload is [type][code].
+    return envelope(bytes({t, c}));
 }
 
 SendPack AllData::buildFrame(int type, int code, int index, int extra, int, int, int)
@@ -376,15 +470,9 @@ SendPack AllData::buildFrame(int type, int code, int index, int extra, int, int,
     SendPack pack;
     pack.replyHead = replyHeadFor(type, code);
     const QByteArray payload = buildPayload(type, code, index, extra);
-    const int n = payload.size();
     // The length field holds 16 bits; a longer push would announce a wrong size.
-    if (n == 0 || n > 0xFFFF)
+    if (payload.isEmpty() || payload.size() > 0xFFFF)
         return pack;
-    pack.frame.reserve(n + 5);
-    pack.frame.append(static_cast<char>(0xBD));
-    pack.frame.append(static_cast<char>(0xA5));
-    appendWord(pack.frame, n);
-    pack.frame.append(payload);
-    pack.frame.append(static_cast<char>(checkByte(payload)));
+    pack.frame = envelope(payload);
     return pack;
 }

@@ -1,6 +1,7 @@
 #include "ParamBody.h"
 
 #include "AllData.h"
+#include "Protocol.h"
 
 #include <cstring>
 
@@ -84,6 +85,9 @@ namespace {
 
 ChannelParam &rec(int r) { return AllData::params.channels[r]; }
 
+// The three channels whose levels are the master volumes of the home page.
+constexpr int kMasterRecords[] = {Record::Music, Record::Microphone, Record::Effect};
+
 // One equaliser as the body carries it: types, gains, Qs, then frequencies.
 void addEqualiser(FieldList &list, ChannelParam &c, int bands)
 {
@@ -94,14 +98,14 @@ void addEqualiser(FieldList &list, ChannelParam &c, int bands)
 FieldList makeParameterBody()
 {
     FieldList l;
-    for (int r : {0, 1}) {
+    for (int r : {Record::Music, Record::Microphone}) {
         l.word(rec(r).lowCut).word(rec(r).highCut).byte(rec(r).phase).byte(rec(r).eqSwitch);
         addEqualiser(l, rec(r), 7);
     }
-    l.byte(rec(1).fbeMode);
+    l.byte(rec(Record::Microphone).fbeMode);
 
-    ChannelParam &echo = rec(2);
-    ChannelParam &reverb = rec(5);
+    ChannelParam &echo = rec(Record::Effect);
+    ChannelParam &reverb = rec(Record::Reverb);
     for (int row = 0; row < kEffectParamCount; ++row)
         l.byte(echo.effectParams[AllData::effectRowByte(row)]);
     l.word(echo.lowCut).word(echo.highCut).word(echo.lowCut2).word(echo.highCut2);
@@ -112,35 +116,35 @@ FieldList makeParameterBody()
     l.bytes(echo.bandQ, 3).bytes(reverb.bandQ, 3);
     l.words(echo.bandFreq, 3).words(reverb.bandFreq, 3);
 
-    ChannelParam &centre = rec(3);
+    ChannelParam &centre = rec(Record::Centre);
     l.byte(centre.volume).byte(centre.phase).byte(centre.eqSwitch);
     addEqualiser(l, centre, 5);
-    l.byte(rec(0).centreSend).byte(rec(1).centreSend).byte(rec(2).centreSend);
+    l.byte(rec(Record::Music).centreSend).byte(rec(Record::Microphone).centreSend).byte(rec(Record::Effect).centreSend);
 
-    ChannelParam &surround = rec(6);
+    ChannelParam &surround = rec(Record::Surround);
     l.byte(surround.volume).byte(surround.phase).byte(surround.eqSwitch);
     addEqualiser(l, surround, 5);
     l.byte(surround.surroundMusicSend).byte(surround.surroundMicSend)
         .byte(surround.surroundEffectSend);
 
-    ChannelParam &main = rec(7);
+    ChannelParam &main = rec(Record::MainOutput);
     l.byte(main.mainVolume).byte(main.phase).byte(main.eqSwitch);
     addEqualiser(l, main, 5);
     l.byte(main.mainMusicSend).byte(main.mainMicSend).byte(main.mainEffectSend)
         .byte(main.leftMute).byte(main.rightMute);
 
-    ChannelParam &sub = rec(4);
+    ChannelParam &sub = rec(Record::Subwoofer);
     l.byte(sub.volume).byte(sub.phase).lowByte(sub.delay).byte(sub.micVolume)
         .word(sub.lowCut).word(sub.highCut).byte(sub.eqSwitch);
     addEqualiser(l, sub, 3);
 
-    for (int r : {0, 1, 2})
+    for (int r : kMasterRecords)
         l.byte(rec(r).volume);
-    for (int r : {0, 1, 2})
+    for (int r : kMasterRecords)
         l.byte(rec(r).powerOnVolume);
-    for (int r : {0, 1, 2})
+    for (int r : kMasterRecords)
         l.byte(rec(r).maxVolume);
-    l.byte(rec(0).inputSelect);
+    l.byte(rec(Record::Music).inputSelect);
     l.byte(AllData::params.panelLock).byte(AllData::params.mute).byte(AllData::params.userMode);
     return l;
 }
@@ -148,7 +152,7 @@ FieldList makeParameterBody()
 FieldList makeMasterVolumes()
 {
     FieldList l;
-    for (int r : {0, 1, 2})
+    for (int r : kMasterRecords)
         l.byte(rec(r).volume).byte(rec(r).maxVolume).byte(rec(r).powerOnVolume);
     return l;
 }

@@ -50,7 +50,15 @@ constexpr int InputSelect = 17;   // music
 constexpr int EffectAux2 = 32;    // effect
 constexpr int EchoRows = 33;      // effect rows 0..8 in one command
 constexpr int ReverbRows = 34;    // effect rows 9..21 in one command
+
+constexpr int EchoRowCount = 9;   // rows below it travel with EchoRows, the rest with ReverbRows
 } // namespace Code
+
+// The byte of a main-output mute (Code::LeftMute, Code::RightMute).
+namespace Mute {
+constexpr int Off = 0;
+constexpr int On = 127;
+} // namespace Mute
 
 // Sub-codes of the device commands (channel 6).
 namespace DeviceCode {
@@ -82,10 +90,19 @@ namespace Frame {
 constexpr unsigned char Start1 = 0xBD;
 constexpr unsigned char Start2 = 0xA5;
 constexpr int HeaderSize = 4;     // the start bytes and the 16-bit length
+constexpr int LengthByte = 2;     // the payload length, high byte first
 constexpr int ChannelByte = 4;    // first payload byte
 constexpr int CodeByte = 5;
+constexpr int BandByte = 7;       // of an equaliser command: after [channel][code][bypass]
 constexpr unsigned char DataBlockMarker = 0x10; // second byte of an equaliser data block
+constexpr int DataBlockBytesPerBand = 5;        // type, gain, Q, 16-bit frequency
 } // namespace Frame
+
+// Band indexes of the effect's equaliser commands: 0..2 are the echo bands of
+// Record::Effect, 3..5 the reverb bands 0..2 of Record::Reverb.
+namespace EffectBand {
+constexpr int FirstReverb = 3;
+} // namespace EffectBand
 
 // Handles of the chart's cut filters, in selections and drag reports.
 namespace CutHandle {

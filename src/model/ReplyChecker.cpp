@@ -1,4 +1,5 @@
 #include "AllData.h"
+#include "Protocol.h"
 
 namespace {
 
@@ -6,11 +7,14 @@ namespace {
 // the equaliser data block after a reset.
 bool isLongAnswer(const QByteArray &head)
 {
-    if (head.size() != 6)
+    // Such a head ends with the first two payload bytes.
+    if (head.size() != Frame::CodeByte + 1)
         return false;
-    const quint8 group = quint8(head.at(4));
-    const quint8 code = quint8(head.at(5));
-    return (group == 6 && (code == 2 || code == 3)) || code == 0x10;
+    const quint8 group = quint8(head.at(Frame::ChannelByte));
+    const quint8 code = quint8(head.at(Frame::CodeByte));
+    return (group == Channel::Device
+            && (code == DeviceCode::ReadAll || code == DeviceCode::RecallPreset))
+           || code == Frame::DataBlockMarker;
 }
 
 } // namespace
@@ -29,24 +33,25 @@ bool AllData::takeFrame(QByteArray replyHead, QByteArray &buffer, QByteArray &an
         return true;
 
     if (isLongAnswer(replyHead)) {
-        const int n = quint8(buffer.at(2)) * 256 + quint8(buffer.at(3));
-        const int total = 4 + n + 1;
+        const int n = quint8(buffer.at(Frame::LengthByte)) * 256
+                      + quint8(buffer.at(Frame::LengthByte + 1));
+        const int total = Frame::HeaderSize + n + 1;
         if (buffer.size() < total)
             return false;
-        const QByteArray payload = buffer.mid(4, n);
-        const quint8 received = quint8(buffer.at(4 + n));
+        const QByteArray payload = buffer.mid(Frame::HeaderSize, n);
+        const quint8 received = quint8(buffer.at(Frame::HeaderSize + n));
         if (received != checkByte(payload)) {
             // A corrupted dump must not overwrite the block: drop it and let
             // the resend ask again.
             buffer.remove(0, total);
             return false;
         }
-        answer = buffer.mid(4, n + 1);
+        answer = buffer.mid(Frame::HeaderSize, n + 1);
         buffer.remove(0, total);
         return true;
     }
 
-    answer = replyHead.mid(4);
+    answer = replyHead.mid(Frame::HeaderSize);
     buffer.remove(0, replyHead.size());
     return true;
 }

@@ -1,7 +1,6 @@
 #include "AllData.h"
 
 #include <QCoreApplication>
-#include <QLineEdit>
 
 #include <array>
 #include <cmath>
@@ -236,11 +235,4 @@ int AllData::volumeTextToStep(const QString &text)
     else
         step = 0.0; // between -51 and -50 dB no piece applies
     return qRound(step);
-}
-
-void AllData::setVolumeText(QLineEdit *edit, int step)
-{
-    if (!edit)
-        return;
-    edit->setText(step == 0 ? QStringLiteral("- ∞") : volumeStepToText(step));
 }

@@ -169,5 +169,5 @@ void UpdateDialog::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    event->accept();
+    QDialog::closeEvent(event);
 }

@@ -74,6 +74,7 @@ void UpdateThread::setHeaderPause(int ms)
 void UpdateThread::shutdown()
 {
     QThread *thread = workerThread;
+    Q_ASSERT(QThread::currentThread() != thread); // it would wait for itself
     {
         QMutexLocker lock(&stopMutex);
         stopRequested.store(true);
@@ -89,7 +90,7 @@ void UpdateThread::finishInThread()
     resendTimer->stop();
     tries = 0;
     closeSerial();
-    // Deleted here, in its own thread, before the thread's loop ends.
+    // Deleted in its own thread, at the latest as the thread ends.
     deleteLater();
     workerThread->quit();
 }

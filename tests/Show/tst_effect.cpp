@@ -16,18 +16,6 @@
 
 namespace {
 
-// Reads chart state that the chart keeps to itself.
-struct ChartState : Chartview
-{
-    static bool eqEnabledOf(const Chartview *c) { return c->*(&ChartState::eqEnabled); }
-    static bool altUsedOf(const Chartview *c) { return c->*(&ChartState::altCutRangeEnabled); }
-    static QList<int> altRangeOf(const Chartview *c)
-    {
-        return {c->*(&ChartState::altHpfMin), c->*(&ChartState::altHpfMax),
-                c->*(&ChartState::altLpfMin), c->*(&ChartState::altLpfMax)};
-    }
-};
-
 // The page with its protected getters in reach.
 class EffectProbe : public EffectWindows
 {
@@ -246,14 +234,14 @@ private slots:
         QCOMPARE(curve.hpfType, 6);
         QCOMPARE(curve.lpfType, 6);
         QCOMPARE(curve.bandCount, 3);
-        QVERIFY(ChartState::altUsedOf(f.chart()));
+        QVERIFY(f.chart()->usesAltCutRange());
         if (group == 1) {
-            QCOMPARE(ChartState::altRangeOf(f.chart()), (QList<int>{20, 1001, 4000, 18000}));
+            QCOMPARE(f.chart()->altCutRange(), (QVector<int>{20, 1001, 4000, 18000}));
             QCOMPARE(curve.hpfFreq, 100.0f);
             QCOMPARE(curve.lpfFreq, 9000.0f);
             QCOMPARE(curve.gain[1], 4.0f);
         } else {
-            QCOMPARE(ChartState::altRangeOf(f.chart()), (QList<int>{20, 8000, 1001, 20000}));
+            QCOMPARE(f.chart()->altCutRange(), (QVector<int>{20, 8000, 1001, 20000}));
             QCOMPARE(curve.hpfFreq, 300.0f);
             QCOMPARE(curve.lpfFreq, 6000.0f);
             QCOMPARE(curve.gain[1], -8.0f);
@@ -299,21 +287,21 @@ private slots:
         press(f.widget(group == 1 ? "lineEdit_gain1" : "lineEdit_gain4"));
         f.page->updateData();
         QVERIFY(!bypassStyled(f));
-        QVERIFY(ChartState::eqEnabledOf(f.chart()));
+        QVERIFY(f.chart()->isEqEnabled());
 
         f.widget<QToolButton>("toolButton_EqSw")->click();
         QCOMPARE(int(echo().eqSwitch), 1);
         QCOMPARE(int(reverb().eqSwitch), 1);
         QCOMPARE(f.reports(), QStringList{reportText(3, 4, 0)});
         QVERIFY(bypassStyled(f));
-        QVERIFY(!ChartState::eqEnabledOf(f.chart()));
+        QVERIFY(!f.chart()->isEqEnabled());
 
         // A refresh and a switch to the other group keep showing record 2's byte.
         f.page->updateData();
         QVERIFY(bypassStyled(f));
-        QVERIFY(!ChartState::eqEnabledOf(f.chart()));
+        QVERIFY(!f.chart()->isEqEnabled());
         press(f.widget(group == 1 ? "lineEdit_gain4" : "lineEdit_gain1"));
-        QVERIFY(!ChartState::eqEnabledOf(f.chart()));
+        QVERIFY(!f.chart()->isEqEnabled());
 
         f.clearReports();
         reverb().eqSwitch = 0;
@@ -322,7 +310,7 @@ private slots:
         QCOMPARE(int(reverb().eqSwitch), 0);
         f.page->updateData();
         QVERIFY(!bypassStyled(f));
-        QVERIFY(ChartState::eqEnabledOf(f.chart()));
+        QVERIFY(f.chart()->isEqEnabled());
         QCOMPARE(f.reports(), QStringList{reportText(3, 4, 0)});
     }
 

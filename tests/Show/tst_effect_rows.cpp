@@ -131,8 +131,9 @@ private slots:
     }
 
     // Every cut edit stores, shows and reports, and never crosses the other
-    // cut of its group. Slider moves and typed values of the group shown move
-    // the chart's handle; a slider of the other group brings its group first.
+    // cut of its group. A slider move moves the chart's handle (a slider of the
+    // other group brings its group first); a typed value leaves the chart as it
+    // was until the next group switch or refresh.
     void cutEdits_data()
     {
         QTest::addColumn<int>("cut");
@@ -178,6 +179,8 @@ private slots:
         showGroup(f, shown);
         const CutControls &c = kCut[cut];
         auto *slider = f.widget<QSlider>(c.slider);
+        const int selectionBefore = sharedChartSelection();
+        const float chartBefore = chartCut(f, c.highPass);
 
         if (source == "slider") {
             slider->setValue(input.toInt());
@@ -193,10 +196,14 @@ private slots:
         QCOMPARE(f.text(c.edit), text);
         QCOMPARE(f.reports(), QStringList{reportText(3, c.code, -1)});
 
-        if (source == "slider" || shown == c.group) {
+        if (source == "slider") {
             QCOMPARE(f.page->shownGroup(), c.group);
             QCOMPARE(sharedChartSelection(), c.highPass ? 100 : 200);
             QCOMPARE(chartCut(f, c.highPass), float(stored));
+        } else {
+            QCOMPARE(f.page->shownGroup(), shown);
+            QCOMPARE(sharedChartSelection(), selectionBefore);
+            QCOMPARE(chartCut(f, c.highPass), chartBefore);
         }
 
         // Nothing is compared: confirming the same text again reports again.
@@ -205,6 +212,11 @@ private slots:
             QTest::keyClick(f.widget<QLineEdit>(c.edit), Qt::Key_Return);
             QCOMPARE(f.reports(), QStringList{reportText(3, c.code, -1)});
             QCOMPARE(Cuts::stored(), expected);
+
+            // The refresh brings the handle of the group shown onto the record.
+            f.page->updateData();
+            if (shown == c.group)
+                QCOMPARE(chartCut(f, c.highPass), float(stored));
         }
     }
 
@@ -302,14 +314,15 @@ private slots:
         QCOMPARE(chartCut(f, handle == 100), chartMoved ? float(stored) : chartBefore);
     }
 
-    // A keyboard edit of a cut makes the chart's handle follow, so that a
-    // later drag of the other handle is held against the new value.
+    // A typed cut leaves the chart's handle where it was; a later drag of the
+    // other handle is still held against the stored value.
     void typedCutHoldsLaterDrag()
     {
         Fixture f;
         showGroup(f, 0);
         f.typeInto("lineEdit_Rev_HCut_V", "3000");
-        QCOMPARE(chartCut(f, false), 3000.0f);
+        QCOMPARE(effect().highCut2, 3000);
+        QCOMPARE(chartCut(f, false), 20000.0f);
 
         f.chart()->selectBand(100);
         f.clearReports();
@@ -320,6 +333,7 @@ private slots:
         QCOMPARE(effect().lowCut2, 3000);
         QCOMPARE(effect().highCut2, 3000);
         QVERIFY(chartCut(f, true) <= chartCut(f, false));
+        QCOMPARE(chartCut(f, true), 3000.0f);
         QCOMPARE(f.reports(), QStringList{reportText(3, 5, -1)});
     }
 

@@ -1,9 +1,31 @@
 // Response math of the equaliser chart: bands, cut sections and grids.
 
-#include "tst_chartprobe.h"
+#include "tst_chartfixture.h"
+
+#include "ChartCurve.h"
+#include "ChartResponses.h"
 
 #include <QtTest>
 #include <cmath>
+
+namespace {
+
+// The responses a 670 x 210 chart draws for a curve.
+struct Plot
+{
+    explicit Plot(const EqCurveParams &p)
+    {
+        g.setWidgetSize(670.0f, 210.0f);
+        g.layout();
+        curve.setAll(p);
+        curve.applyCutTypes();
+    }
+    ChartGeometry g;
+    ChartCurve curve;
+    ChartResponses responses;
+};
+
+} // namespace
 
 class TestChartMath : public QObject
 {
@@ -76,21 +98,18 @@ void TestChartMath::bandResponse()
     QVERIFY2(std::isfinite(db), qPrintable(QString::number(db)));
 
     // The same band as the chart sums it into its curve.
-    ChartProbe chart;
-    chart.resize(670, 210);
-    chart.show();
     EqCurveParams p = makeCurve(1);
     p.freq[0] = fb;
     p.gain[0] = gain;
     p.q[0] = q;
     p.type[0] = type;
-    chart.setAllParams(p);
-    chart.calcBandCurve(0);
-    for (const QPointF &pt : qAsConst(chart.bandPoints))
+    Plot plot(p);
+    plot.responses.calcBandCurve(plot.g, plot.curve.values(), 0);
+    for (const QPointF &pt : plot.responses.bandPoints())
         QVERIFY(std::isfinite(pt.y()));
     if (type < 0 || type > 2) {
-        for (const QPointF &pt : qAsConst(chart.bandPoints))
-            QCOMPARE(pt.y(), double(chart.zeroDbY));
+        for (const QPointF &pt : plot.responses.bandPoints())
+            QCOMPARE(pt.y(), double(plot.g.zeroDbY));
     } else {
         QVERIFY2(std::fabs(db - expected) <= tolerance,
                  qPrintable(QStringLiteral("%1 dB, expected %2").arg(db).arg(expected)));
@@ -131,34 +150,31 @@ void TestChartMath::cutSections()
     QFETCH(float, f);
     QFETCH(float, expected);
 
-    ChartProbe chart;
+    ChartCurve curve;
     EqCurveParams p = makeCurve(0);
     p.hpfFreq = side == 0 ? cutHz : 20.f;
     p.lpfFreq = side == 1 ? cutHz : 20000.f;
-    chart.setAllParams(p);
-    chart.setCutQs(previousType, side);
-    chart.setCutQs(type, side);
-    chart.setCutQs(99, 1 - side); // the other side keeps its nothing
-    chart.setCutQs(1, 2);         // an unknown side changes nothing
-    const float db = chart.cutResponseDb(f);
+    curve.setAll(p);
+    curve.setCutQs(previousType, side);
+    curve.setCutQs(type, side);
+    curve.setCutQs(99, 1 - side); // the other side keeps its nothing
+    curve.setCutQs(1, 2);         // an unknown side changes nothing
+    const float db = curve.cutResponseDb(f);
     QVERIFY2(std::fabs(db - expected) <= 0.01f, qPrintable(QString::number(db)));
-    const float *other = side == 0 ? chart.lpfSectionQ : chart.hpfSectionQ;
+    const float *other = curve.sectionQs(1 - side);
     for (int k = 0; k < 4; ++k)
         QCOMPARE(other[k], 0.0f);
 }
 
 void TestChartMath::zeroQBandKeepsCurve()
 {
-    ChartProbe chart;
-    chart.resize(670, 210);
-    chart.show();
     EqCurveParams p = makeCurve(7);
     p.q[3] = 0.0f; // as a device dump may carry it
     p.gain[3] = 6.0f;
-    chart.setAllParams(p);
-    chart.calcCurve();
-    QCOMPARE(chart.curvePoints.size(), 717);
-    for (const QPointF &pt : qAsConst(chart.curvePoints))
+    Plot plot(p);
+    plot.responses.calcCurve(plot.g, plot.curve);
+    QCOMPARE(plot.responses.curvePoints().size(), 717);
+    for (const QPointF &pt : plot.responses.curvePoints())
         QVERIFY(std::isfinite(pt.x()) && std::isfinite(pt.y()));
 }
 
@@ -179,17 +195,15 @@ void TestChartMath::grids()
 
 void TestChartMath::gridPointCounts()
 {
-    ChartProbe chart;
-    chart.resize(670, 210);
-    chart.show();
-    chart.setAllParams(makeCurve(7));
-    chart.calcBandCurve(2);
-    QCOMPARE(chart.bandPoints.size(), 245);
+    Plot plot(makeCurve(7));
+    plot.responses.calcBandCurve(plot.g, plot.curve.values(), 2);
+    const QVector<QPointF> &band = plot.responses.bandPoints();
+    QCOMPARE(band.size(), 245);
     // The last five points all sit on 20 kHz, the right edge.
     for (int k = 240; k < 245; ++k)
-        QVERIFY(std::fabs(chart.bandPoints[k].x() - (chart.plotX + chart.plotWidth)) < 0.01);
-    chart.calcCurve();
-    QCOMPARE(chart.curvePoints.size(), 717);
+        QVERIFY(std::fabs(band[k].x() - (plot.g.plotX + plot.g.plotWidth)) < 0.01);
+    plot.responses.calcCurve(plot.g, plot.curve);
+    QCOMPARE(plot.responses.curvePoints().size(), 717);
 }
 
 QTEST_MAIN(TestChartMath)

@@ -1,7 +1,7 @@
 // Equaliser chart driven by the mouse: hit testing of stacked handles,
 // band and cut drags, the Q drag and the selection all charts share.
 
-#include "tst_chartprobe.h"
+#include "tst_chartfixture.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -23,11 +23,9 @@ void release(QWidget *w, QPoint p, Qt::MouseButton b = Qt::LeftButton)
     QTest::mouseRelease(w, b, Qt::NoModifier, p);
 }
 
-// QTest moves the cursor instead of sending a move with buttons held.
 void move(QWidget *w, QPoint p, Qt::MouseButtons held)
 {
-    QMouseEvent e(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, held, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
+    moveWith(w, p, held);
 }
 
 GEQ_Param lastReport(const QSignalSpy &spy)
@@ -65,7 +63,7 @@ private slots:
     void pulseStopsWhenSelectionClearedElsewhere();
 
 private:
-    void showChart(ChartProbe &chart, const EqCurveParams &p);
+    void showChart(Chartview &chart, const EqCurveParams &p);
 };
 
 void TestChartMouse::initTestCase()
@@ -75,10 +73,10 @@ void TestChartMouse::initTestCase()
 
 void TestChartMouse::init()
 {
-    ChartProbe::setSelection(-1);
+    clearSharedSelection();
 }
 
-void TestChartMouse::showChart(ChartProbe &chart, const EqCurveParams &p)
+void TestChartMouse::showChart(Chartview &chart, const EqCurveParams &p)
 {
     chart.setMouseTracking(true);
     chart.show(); // 670 x 210
@@ -88,7 +86,7 @@ void TestChartMouse::showChart(ChartProbe &chart, const EqCurveParams &p)
 
 void TestChartMouse::stackedHandlesCycle()
 {
-    ChartProbe chart;
+    Chartview chart;
     EqCurveParams p = makeCurve(4);
     for (int i = 0; i < 3; ++i) {
         p.freq[i] = 1000.f;
@@ -96,11 +94,10 @@ void TestChartMouse::stackedHandlesCycle()
     }
     showChart(chart, p);
     QSignalSpy sel(&chart, &Chartview::selectChang);
-    const QPoint c = chart.handleCentre(0);
+    const QPoint c = handleCentre(chart, 0);
 
     press(&chart, c);
     QCOMPARE(chart.selectedIndex(), 2);
-    QCOMPARE(chart.hitList, (QList<int>{0, 1}));
     release(&chart, c);
     const QList<int> expected{1, 0, 2, 1};
     for (int want : expected) {
@@ -115,7 +112,7 @@ void TestChartMouse::stackedHandlesCycle()
 
 void TestChartMouse::unionGrowsByOneEdge()
 {
-    ChartProbe chart;
+    Chartview chart;
     EqCurveParams p = makeCurve(2);
     p.freq[0] = 1000.f;
     p.gain[0] = 0.f;
@@ -123,28 +120,32 @@ void TestChartMouse::unionGrowsByOneEdge()
     p.freq[1] = 1000.f * std::exp(-6.0f / 91.2018f);
     p.gain[1] = 6.0f / 4.8611f;
     showChart(chart, p);
-    const QRectF a = chart.bandHitRects[0];
-    const QRectF b = chart.bandHitRects[1];
+    const QRectF a = handleSquare(chart, 0);
+    const QRectF b = handleSquare(chart, 1);
     QVERIFY(b.left() < a.left() && b.top() < a.top());
 
+    // Left of band 0's square, on band 1 alone: inside the union, which grew
+    // to the left, so the press takes the remembered band 0.
     const QPoint both(int(a.left()) + 2, int(a.top()) + 2);
+    const QPoint left(int(b.left()) + 1, int(a.top()) + 2);
     press(&chart, both);
     QCOMPARE(chart.selectedIndex(), 1);
-    QCOMPARE(chart.hitList, QList<int>{0});
-    QCOMPARE(chart.hitUnion.left(), b.left());
-    QCOMPARE(chart.hitUnion.top(), a.top());
+    press(&chart, left);
+    QCOMPARE(chart.selectedIndex(), 0);
 
-    // Above band 0's square, still on band 1: outside the union, so a fresh
-    // hit test finds band 1 alone rather than taking the remembered band 0.
+    // Above band 0's square, still on band 1: outside the union, which did
+    // not grow upwards, so a fresh hit test finds band 1 alone rather than
+    // taking the remembered band 0.
     const QPoint above(int(a.left()) + 2, int(b.top()) + 1);
+    press(&chart, both);
+    QCOMPARE(chart.selectedIndex(), 1);
     press(&chart, above);
     QCOMPARE(chart.selectedIndex(), 1);
-    QVERIFY(chart.hitList.isEmpty());
 }
 
 void TestChartMouse::cutsTakePartOnlyWhenSelectable()
 {
-    ChartProbe chart;
+    Chartview chart;
     EqCurveParams p = makeCurve(1);
     p.freq[0] = 1000.f;
     p.hpfFreq = 200.f;
@@ -152,31 +153,31 @@ void TestChartMouse::cutsTakePartOnlyWhenSelectable()
     showChart(chart, p);
 
     chart.setCutsSelectable(false);
-    press(&chart, chart.cutCentre(0));
+    press(&chart, cutCentre(chart, 0));
     QCOMPARE(chart.selectedIndex(), -1);
-    press(&chart, chart.cutCentre(1));
+    press(&chart, cutCentre(chart, 1));
     QCOMPARE(chart.selectedIndex(), 0); // the band beneath
 
     chart.setCutsSelectable(true);
-    press(&chart, chart.cutCentre(0) + QPoint(0, 20)); // elsewhere first
-    press(&chart, chart.cutCentre(0));
+    press(&chart, cutCentre(chart, 0) + QPoint(0, 20)); // elsewhere first
+    press(&chart, cutCentre(chart, 0));
     QCOMPARE(chart.selectedIndex(), 100);
-    press(&chart, chart.cutCentre(1) + QPoint(1, 1));
+    press(&chart, cutCentre(chart, 1) + QPoint(1, 1));
     QCOMPARE(chart.selectedIndex(), 200); // the low-pass is drawn on top
-    press(&chart, chart.cutCentre(1) + QPoint(1, 1));
+    press(&chart, cutCentre(chart, 1) + QPoint(1, 1));
     QCOMPARE(chart.selectedIndex(), 0);
 }
 
 void TestChartMouse::unplaceableHandleCannotBeHit()
 {
-    ChartProbe chart;
+    Chartview chart;
     EqCurveParams p = makeCurve(1);
     p.freq[0] = 1000.f;
     p.hpfFreq = 200.f;
     p.lpfFreq = 5000.f;
     showChart(chart, p);
     chart.setCutsSelectable(true);
-    const QPoint hpf = chart.cutCentre(0), band = chart.handleCentre(0);
+    const QPoint hpf = cutCentre(chart, 0), band = handleCentre(chart, 0);
 
     // A cut frequency of 0 (a record that never held one) and a band gain
     // beyond any number put both handles off the plot.
@@ -191,20 +192,20 @@ void TestChartMouse::unplaceableHandleCannotBeHit()
 
 void TestChartMouse::pressOnEmptyGround()
 {
-    ChartProbe chart;
+    Chartview chart;
     showChart(chart, makeCurve(7));
     chart.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&chart));
     chart.selectBand(3);
     QSignalSpy sel(&chart, &Chartview::selectChang);
-    const QImage before = chart.view();
+    const QImage before = picture(chart);
 
     press(&chart, QPoint(400, 30));
     QCOMPARE(chart.selectedIndex(), -1);
     QCOMPARE(sel.count(), 1);
     QCOMPARE(sel.at(0).at(0).toInt(), -1);
     QTRY_VERIFY(chart.hasFocus());
-    QVERIFY(chart.view() != before); // redrawn without the selected look
+    QVERIFY(picture(chart) != before); // redrawn without the selected look
 
     // A move after that press drags nothing.
     QSignalSpy value(&chart, &Chartview::valueChange);
@@ -236,10 +237,10 @@ void TestChartMouse::leftDragBand()
     QFETCH(int, expectHz);
     QFETCH(float, expectDb);
 
-    ChartProbe chart;
+    Chartview chart;
     showChart(chart, makeCurve(7));
     QSignalSpy value(&chart, &Chartview::valueChange);
-    const QPoint c = chart.handleCentre(3);
+    const QPoint c = handleCentre(chart, 3);
     press(&chart, c);
     QCOMPARE(chart.selectedIndex(), 3);
     move(&chart, c + QPoint(5, 5), Qt::LeftButton);
@@ -248,8 +249,8 @@ void TestChartMouse::leftDragBand()
     const GEQ_Param r = lastReport(value);
     QCOMPARE(int(r.index), 3);
     QCOMPARE(r.q, 1.4f);
-    QCOMPARE(r.gain, chart.params.gain[3]);
-    QCOMPARE(int(r.freq), int(chart.params.freq[3]));
+    QCOMPARE(r.gain, chart.getParams().gain[3]);
+    QCOMPARE(int(r.freq), int(chart.getParams().freq[3]));
     if (expectHz >= 0)
         QCOMPARE(int(r.freq), expectHz);
     else
@@ -296,7 +297,7 @@ void TestChartMouse::leftDragCut()
     QFETCH(int, expectHz);
     QFETCH(bool, reports);
 
-    ChartProbe chart;
+    Chartview chart;
     EqCurveParams p = makeCurve(0);
     p.hpfFreq = hpf;
     p.lpfFreq = lpf;
@@ -308,11 +309,11 @@ void TestChartMouse::leftDragCut()
     chart.setUseAltCutRange(alt);
     QSignalSpy value(&chart, &Chartview::valueChange);
 
-    press(&chart, chart.cutCentre(side));
+    press(&chart, cutCentre(chart, side));
     QCOMPARE(chart.selectedIndex(), side == 0 ? 100 : 200);
     const int x = targetHz == kLeftOfPlot ? 5 : targetHz == kRightOfPlot ? 665 : qRound(chart.freqToX(targetHz));
     move(&chart, QPoint(x, 60), Qt::LeftButton);
-    const float now = side == 0 ? chart.params.hpfFreq : chart.params.lpfFreq;
+    const float now = side == 0 ? chart.getParams().hpfFreq : chart.getParams().lpfFreq;
     QCOMPARE(int(now), expectHz);
     QCOMPARE(value.count(), reports ? 1 : 0);
     if (reports) {
@@ -345,19 +346,19 @@ void TestChartMouse::rightDragQ()
     QFETCH(int, dx);
     QFETCH(float, expectQ);
 
-    ChartProbe chart;
+    Chartview chart;
     EqCurveParams p = makeCurve(7);
     p.q[2] = startQ;
     showChart(chart, p);
     QSignalSpy value(&chart, &Chartview::valueChange);
-    const QPoint c = chart.handleCentre(2);
+    const QPoint c = handleCentre(chart, 2);
     press(&chart, c, Qt::RightButton);
     QCOMPARE(chart.selectedIndex(), 2);
     move(&chart, c + QPoint(dx, 7), Qt::RightButton);
     QCOMPARE(value.count(), 1);
     const GEQ_Param r = lastReport(value);
     QVERIFY2(std::fabs(r.q - expectQ) < 1e-5f, qPrintable(QString::number(r.q)));
-    QCOMPARE(chart.params.q[2], r.q);
+    QCOMPARE(chart.getParams().q[2], r.q);
     QCOMPARE(int(r.index), 2);
     QCOMPARE(r.gain, 0.f); // a right drag leaves gain and frequency alone
     QCOMPARE(int(r.freq), 300);
@@ -365,29 +366,29 @@ void TestChartMouse::rightDragQ()
 
 void TestChartMouse::rightDragOnCutReports()
 {
-    ChartProbe chart;
+    Chartview chart;
     EqCurveParams p = makeCurve(3);
     p.hpfFreq = 80.f;
     p.lpfFreq = 12000.f;
     showChart(chart, p);
     chart.setCutsSelectable(true);
     QSignalSpy value(&chart, &Chartview::valueChange);
-    press(&chart, chart.cutCentre(0), Qt::RightButton);
+    press(&chart, cutCentre(chart, 0), Qt::RightButton);
     QCOMPARE(chart.selectedIndex(), 100);
-    move(&chart, chart.cutCentre(0) + QPoint(40, 0), Qt::RightButton);
+    move(&chart, cutCentre(chart, 0) + QPoint(40, 0), Qt::RightButton);
     QCOMPARE(value.count(), 1);
     QCOMPARE(int(lastReport(value).freq), 80);
     QCOMPARE(int(lastReport(value).index), 100);
-    QCOMPARE(chart.params.hpfFreq, 80.f);
+    QCOMPARE(chart.getParams().hpfFreq, 80.f);
 }
 
 void TestChartMouse::movesThatDoNothing()
 {
-    ChartProbe chart;
+    Chartview chart;
     showChart(chart, makeCurve(7));
     QSignalSpy value(&chart, &Chartview::valueChange);
     const EqCurveParams before = chart.getParams();
-    const QPoint c = chart.handleCentre(4);
+    const QPoint c = handleCentre(chart, 4);
 
     move(&chart, c + QPoint(30, 30), Qt::LeftButton); // tracking, no press here
     press(&chart, c);
@@ -404,21 +405,21 @@ void TestChartMouse::movesThatDoNothing()
 
 void TestChartMouse::chartsShareOneSelection()
 {
-    ChartProbe a, b;
+    Chartview a, b;
     showChart(a, makeCurve(7));
     showChart(b, makeCurve(3));
     QSignalSpy bSel(&b, &Chartview::selectChang);
 
-    press(&a, a.handleCentre(1));
+    press(&a, handleCentre(a, 1));
     QCOMPARE(b.selectedIndex(), 1);
     QCOMPARE(bSel.count(), 0); // nothing is announced to the others
     b.setSelectedGain(4.f);
-    QCOMPARE(b.params.gain[1], 4.f);
-    QCOMPARE(a.params.gain[1], 0.f);
+    QCOMPARE(b.getParams().gain[1], 4.f);
+    QCOMPARE(a.getParams().gain[1], 0.f);
 
     // Band 5 of one page is none on a chart of three bands.
-    release(&a, a.handleCentre(1));
-    press(&a, a.handleCentre(5));
+    release(&a, handleCentre(a, 1));
+    press(&a, handleCentre(a, 5));
     QCOMPARE(b.selectedIndex(), 5);
     const EqCurveParams before = b.getParams();
     b.setSelectedGain(9.f);
@@ -428,48 +429,41 @@ void TestChartMouse::chartsShareOneSelection()
     QVERIFY(std::memcmp(&before, &after, sizeof before) == 0);
 
     // The other chart's drag moves its own band with that number.
-    press(&b, b.handleCentre(0));
+    press(&b, handleCentre(b, 0));
     QCOMPARE(a.selectedIndex(), 0);
-    move(&b, b.handleCentre(0) + QPoint(0, -20), Qt::LeftButton);
-    QVERIFY(b.params.gain[0] > 3.f);
-    QCOMPARE(a.params.gain[0], 0.f);
+    move(&b, handleCentre(b, 0) + QPoint(0, -20), Qt::LeftButton);
+    QVERIFY(b.getParams().gain[0] > 3.f);
+    QCOMPARE(a.getParams().gain[0], 0.f);
     QSignalSpy aValue(&a, &Chartview::valueChange);
-    move(&a, a.handleCentre(0) + QPoint(0, -20), Qt::LeftButton);
+    move(&a, handleCentre(a, 0) + QPoint(0, -20), Qt::LeftButton);
     QCOMPARE(aValue.count(), 1); // still armed from its own press
     QCOMPARE(int(lastReport(aValue).index), 0);
 }
 
 void TestChartMouse::pulseStopsWhenSelectionClearedElsewhere()
 {
-    ChartProbe a, b;
+    Chartview a, b;
     showChart(a, makeCurve(7));
     showChart(b, makeCurve(5));
-    press(&b, b.handleCentre(2));
-    release(&b, b.handleCentre(2));
-    QTRY_VERIFY(b.pulseTimer->isActive());
-    QTRY_COMPARE(b.animation->state(), QAbstractAnimation::Stopped);
+    PaintCounter counter(&b);
+    press(&b, handleCentre(b, 2));
+    release(&b, handleCentre(b, 2));
+    counter.waitForQuiet();
+    QVERIFY(counter.waitForPaint(1000)); // pulsing
     // Another page clears the shared selection; this chart's own animation
-    // is over, so only its pulse can notice.
+    // is over, so only its pulse can notice: it shows the chart once
+    // without the selection and stops.
     a.selectBand(-1);
-    QTRY_VERIFY_WITH_TIMEOUT(!b.pulseTimer->isActive(), 5000);
-    QTest::qWait(100); // the repaint of that last redraw
-    const QImage settled = b.view();
-    int paints = 0;
-    struct Counter : QObject
-    {
-        int *n;
-        explicit Counter(int *c) : n(c) {}
-        bool eventFilter(QObject *, QEvent *e) override
-        {
-            if (e->type() == QEvent::Paint)
-                ++*n;
-            return false;
-        }
-    } counter(&paints);
-    b.installEventFilter(&counter);
+    QVERIFY(counter.waitForPaint(1000));
+    counter.waitForQuiet();
+    const QImage settled = picture(b);
+    const int paints = counter.paints;
     QTest::qWait(700);
-    QCOMPARE(paints, 0);
-    QCOMPARE(b.view(), settled);
+    QCOMPARE(counter.paints, paints);
+    QCOMPARE(picture(b), settled);
+    Chartview fresh;
+    showChart(fresh, b.getParams());
+    QCOMPARE(picture(fresh), settled);
 }
 
 QTEST_MAIN(TestChartMouse)

@@ -1,7 +1,9 @@
 // Equaliser chart pictures: what the layers show where a fault would be
 // visible, and that the kept responses draw the same picture as fresh ones.
 
-#include "tst_chartprobe.h"
+#include "tst_chartfixture.h"
+
+#include "ChartPulse.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -27,8 +29,7 @@ bool isHpfRed(QRgb c)
 
 void move(QWidget *w, QPoint p, Qt::MouseButtons held)
 {
-    QMouseEvent e(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, held, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
+    moveWith(w, p, held);
 }
 
 EqCurveParams hiddenCutCurve(int n)
@@ -65,7 +66,7 @@ private slots:
 
 void TestChartRender::init()
 {
-    ChartProbe::setSelection(-1);
+    clearSharedSelection();
 }
 
 void TestChartRender::gridLines_data()
@@ -86,25 +87,26 @@ void TestChartRender::gridLines()
 {
     QFETCH(int, hz);
     QFETCH(bool, line);
-    ChartProbe chart;
+    Chartview chart;
     chart.show(); // no curve yet: the grid alone
-    const QImage img = chart.view();
+    const QImage img = picture(chart);
+    const ChartGeometry g = geometryOf(chart);
     QCOMPARE(img.size(), QSize(670, 210));
-    const int v = int((std::log(float(hz)) - std::log(20.0f)) * chart.xScale);
-    const int x = int(chart.plotX + v);
-    const int y = int(chart.zeroDbY + 1.5f * chart.yScale); // between two dB lines
+    const int v = int((std::log(float(hz)) - std::log(20.0f)) * g.xScale);
+    const int x = int(g.plotX + v);
+    const int y = int(g.zeroDbY + 1.5f * g.yScale); // between two dB lines
     const QRgb bg = qRgb(25, 25, 25);
     QCOMPARE(img.pixel(x, y) != bg, line);
     // The right edge carries the 20 kHz line in the label colour.
-    QVERIFY(qRed(img.pixel(int(chart.plotX + chart.plotWidth), y)) > 200);
+    QVERIFY(qRed(img.pixel(int(g.plotX + g.plotWidth), y)) > 200);
 }
 
 void TestChartRender::thirteenDbLines()
 {
-    ChartProbe chart;
+    Chartview chart;
     chart.show();
-    const QImage img = chart.view();
-    const int x = int(chart.plotX) + 8; // left of the 30 Hz line
+    const QImage img = picture(chart);
+    const int x = int(geometryOf(chart).plotX) + 8; // left of the 30 Hz line
     int lines = 0;
     for (int y = 0; y < img.height(); ++y)
         lines += img.pixel(x, y) != qRgb(25, 25, 25) ? 1 : 0;
@@ -113,14 +115,15 @@ void TestChartRender::thirteenDbLines()
 
 void TestChartRender::bypassTextOverPlot()
 {
-    ChartProbe chart;
+    Chartview chart;
     chart.show();
     chart.setAllParams(makeCurve(7));
     chart.setEqEnabled(true);
-    const QImage active = chart.view();
+    const QImage active = picture(chart);
     chart.setEqEnabled(false);
-    const QImage bypassed = chart.view();
-    const QRect plot(int(chart.plotX), int(chart.plotY), int(chart.plotWidth), int(chart.plotHeight));
+    const QImage bypassed = picture(chart);
+    const ChartGeometry g = geometryOf(chart);
+    const QRect plot(int(g.plotX), int(g.plotY), int(g.plotWidth), int(g.plotHeight));
     int inside = 0;
     for (int y = 0; y < active.height(); ++y) {
         for (int x = 0; x < active.width(); ++x) {
@@ -137,13 +140,13 @@ void TestChartRender::bypassTextOverPlot()
 
 void TestChartRender::hiddenCutHandle()
 {
-    ChartProbe chart;
+    Chartview chart;
     chart.show();
     EqCurveParams p = makeCurve(3);
     p.hpfFreq = 1000.f; // clear of the bands at 50, 125 and 300 Hz
     p.lpfFreq = 8000.f;
     chart.setAllParams(p);
-    const QPoint c = chart.cutCentre(0);
+    const QPoint c = cutCentre(chart, 0);
     auto redNear = [&](const QImage &img) {
         int n = 0;
         for (int y = c.y() - 12; y <= c.y() + 12; ++y)
@@ -151,20 +154,26 @@ void TestChartRender::hiddenCutHandle()
                 n += isHpfRed(img.pixel(x, y)) ? 1 : 0;
         return n;
     };
-    QVERIFY(redNear(chart.view()) > 10);
-    const QRectF oldSquare = chart.cutHitRects[0];
+    QVERIFY(redNear(picture(chart)) > 10);
 
     chart.setLowCutVisible(false);
-    QVERIFY(redNear(chart.view()) > 10); // takes effect at the next redraw
+    QVERIFY(redNear(picture(chart)) > 10); // takes effect at the next redraw
     p.hpfFreq = 2000.f;
     chart.setAllParams(p);
-    QCOMPARE(redNear(chart.view()), 0);
-    QCOMPARE(chart.cutHitRects[0], oldSquare); // no fresh hit square
+    QCOMPARE(redNear(picture(chart)), 0);
+    // No fresh hit square: a press still finds the handle where it was last
+    // drawn, and not where it would be now.
+    chart.setCutsSelectable(true);
+    QTest::mousePress(&chart, Qt::LeftButton, Qt::NoModifier, cutCentre(chart, 0) + QPoint(0, 20));
+    QTest::mousePress(&chart, Qt::LeftButton, Qt::NoModifier, c);
+    QCOMPARE(chart.selectedIndex(), 100);
+    QTest::mousePress(&chart, Qt::LeftButton, Qt::NoModifier, cutCentre(chart, 0));
+    QCOMPARE(chart.selectedIndex(), -1);
 }
 
 void TestChartRender::curveAboveTopIsClipped()
 {
-    ChartProbe chart;
+    Chartview chart;
     chart.show();
     EqCurveParams p = hiddenCutCurve(3);
     for (int i = 0; i < 3; ++i) {
@@ -175,9 +184,10 @@ void TestChartRender::curveAboveTopIsClipped()
     chart.setLowCutVisible(false);
     chart.setHighCutVisible(false);
     chart.setAllParams(p);
-    const QImage img = chart.view();
-    const int top = int(chart.plotY);
-    const int bottom = chart.plotBottomY;
+    const QImage img = picture(chart);
+    const ChartGeometry g = geometryOf(chart);
+    const int top = int(g.plotY);
+    const int bottom = g.plotBottomY;
     auto greenInColumn = [&](int x, int y0, int y1) {
         int n = 0;
         for (int y = y0; y <= y1; ++y)
@@ -210,7 +220,7 @@ void TestChartRender::selectedLabelsSide()
 {
     QFETCH(float, gain);
     QFETCH(bool, above);
-    ChartProbe chart;
+    Chartview chart;
     chart.show();
     chart.setLowCutVisible(false);
     chart.setHighCutVisible(false);
@@ -218,10 +228,10 @@ void TestChartRender::selectedLabelsSide()
     p.freq[1] = 1000.f;
     p.gain[1] = gain;
     chart.setAllParams(p);
-    const QImage plain = chart.view();
+    const QImage plain = picture(chart);
     chart.selectBand(1);
-    const QImage img = chart.view();
-    const QPoint c = chart.handleCentre(1);
+    const QImage img = picture(chart);
+    const QPoint c = handleCentre(chart, 1);
     int yellow = 0, wrongSide = 0, nearest = 1000, farthest = 0;
     for (int y = 0; y < img.height(); ++y) {
         for (int x = c.x() - 25; x <= c.x() + 25; ++x) {
@@ -243,7 +253,7 @@ void TestChartRender::selectedLabelsSide()
 
 void TestChartRender::pulseGrowsSelectedHandle()
 {
-    ChartProbe chart;
+    Chartview chart;
     chart.show();
     chart.setLowCutVisible(false);
     chart.setHighCutVisible(false);
@@ -251,25 +261,31 @@ void TestChartRender::pulseGrowsSelectedHandle()
     p.freq[0] = 1000.f;
     chart.setAllParams(p);
     chart.selectBand(0);
-    const QPoint c = chart.handleCentre(0);
+    const QPoint c = handleCentre(chart, 0);
     const QPoint ring13 = c + QPoint(-13, 0);
-    const QPoint other = chart.handleCentre(1) + QPoint(-13, 0);
-    QCOMPARE(chart.pulseScale, 1.0f);
-    const QRgb small = chart.view().pixel(ring13);
-    const QRgb otherSmall = chart.view().pixel(other);
+    const QPoint other = handleCentre(chart, 1) + QPoint(-13, 0);
+    const QRgb small = picture(chart).pixel(ring13);
+    const QRgb otherSmall = picture(chart).pixel(other);
     chart.ontimeout();
-    QCOMPARE(chart.pulseScale, 1.3f);
-    const QImage grown = chart.view();
-    QVERIFY(grown.pixel(ring13) != small);           // radius 14 reaches 13 px
+    const QImage grown = picture(chart);
+    QVERIFY(grown.pixel(ring13) != small);            // radius 14 reaches 13 px
     QCOMPARE(grown.pixel(other), otherSmall);         // the others keep 11
     chart.ontimeout();
-    QCOMPARE(chart.pulseScale, 1.0f);
-    QCOMPARE(chart.view().pixel(ring13), small);
+    QCOMPARE(picture(chart).pixel(ring13), small);
+
+    // The factor itself: exactly 1.0 and 1.3 in turn.
+    QObject owner;
+    ChartPulse pulse(&owner);
+    QCOMPARE(pulse.scale(), 1.0f);
+    pulse.toggle();
+    QCOMPARE(pulse.scale(), 1.3f);
+    pulse.toggle();
+    QCOMPARE(pulse.scale(), 1.0f);
 }
 
 void TestChartRender::coloursRepeatPastTable()
 {
-    ChartProbe chart;
+    Chartview chart;
     chart.show();
     chart.setLowCutVisible(false);
     chart.setHighCutVisible(false);
@@ -280,10 +296,10 @@ void TestChartRender::coloursRepeatPastTable()
         p.q[i] = 8.f;
     }
     chart.setAllParams(p); // every band drawn, none past the colour table
-    const QImage img = chart.view();
+    const QImage img = picture(chart);
     // Pixels around a handle in (nearly) a given colour: its ring and number.
     auto inColour = [&](int band, QRgb want) {
-        const QPoint c = chart.handleCentre(band);
+        const QPoint c = handleCentre(chart, band);
         int n = 0;
         for (int y = c.y() - 11; y <= c.y() + 11; ++y) {
             for (int x = c.x() - 11; x <= c.x() + 11; ++x) {
@@ -329,7 +345,7 @@ void TestChartRender::keptResponsesDrawTheSamePicture()
     QFETCH(bool, bypassed);
     QFETCH(float, spread);
 
-    ChartProbe dragged, fresh;
+    Chartview dragged, fresh;
     dragged.setMouseTracking(true);
     dragged.show();
     fresh.show();
@@ -345,8 +361,8 @@ void TestChartRender::keptResponsesDrawTheSamePicture()
         c->setEqEnabled(!bypassed);
     }
     dragged.setAllParams(p);
-    const auto centreOf = [item](const ChartProbe &c) {
-        return item < 100 ? c.handleCentre(item) : c.cutCentre(item == 100 ? 0 : 1);
+    const auto centreOf = [item](const Chartview &c) {
+        return item < 100 ? handleCentre(c, item) : cutCentre(c, item == 100 ? 0 : 1);
     };
     const QPoint start = centreOf(dragged);
     QTest::mousePress(&dragged, Qt::LeftButton, Qt::NoModifier, start);
@@ -362,17 +378,17 @@ void TestChartRender::keptResponsesDrawTheSamePicture()
     fresh.setAllParams(dragged.getParams());
     QTest::mousePress(&fresh, Qt::LeftButton, Qt::NoModifier, centreOf(fresh));
     QCOMPARE(fresh.selectedIndex(), item);
-    QCOMPARE(fresh.view(), dragged.view());
+    QCOMPARE(picture(fresh), picture(dragged));
     dragged.redrawAll();
     fresh.redrawAll();
-    QCOMPARE(fresh.view(), dragged.view());
+    QCOMPARE(picture(fresh), picture(dragged));
 }
 
 void TestChartRender::fillsFollowAnUnselectedBand()
 {
     // A type button of band 5 while band 2 stays selected: the fill of
     // band 5 must show its new type, not the one the fills layer was built with.
-    ChartProbe edited, fresh;
+    Chartview edited, fresh;
     edited.show();
     fresh.show();
     EqCurveParams p = makeCurve(7);
@@ -385,14 +401,14 @@ void TestChartRender::fillsFollowAnUnselectedBand()
 
     fresh.setAllParams(edited.getParams());
     fresh.redrawSelection();
-    QCOMPARE(fresh.view(), edited.view());
+    QCOMPARE(picture(fresh), picture(edited));
 }
 
 void TestChartRender::screenFollowsADrag()
 {
     // Each drag step repaints only what changed; what the window shows
     // after every step must still be the whole new picture.
-    ChartProbe chart;
+    Chartview chart;
     chart.setMouseTracking(true);
     chart.show();
     QVERIFY(QTest::qWaitForWindowExposed(&chart));
@@ -404,16 +420,17 @@ void TestChartRender::screenFollowsADrag()
         QCoreApplication::processEvents();
         return chart.screen()->grabWindow(chart.winId()).toImage().convertToFormat(QImage::Format_ARGB32);
     };
-    QPoint at = chart.handleCentre(3);
+    PaintCounter counter(&chart);
+    QPoint at = handleCentre(chart, 3);
     QTest::mousePress(&chart, Qt::LeftButton, Qt::NoModifier, at);
-    QCOMPARE(shown(), chart.view());
-    // The selection animation redraws and repaints in full; keep it out.
-    chart.animation->stop();
-    chart.pulseTimer->stop();
+    QCOMPARE(shown(), picture(chart));
+    // The selection animation redraws and repaints in full; the steps come
+    // after it, well before the first pulse.
+    counter.waitForQuiet();
     for (const QPoint step : {QPoint(60, 0), QPoint(-70, 1), QPoint(0, 45), QPoint(-90, -20), QPoint(3, -60)}) {
         at += step;
         move(&chart, at, Qt::LeftButton);
-        QCOMPARE(shown(), chart.view());
+        QCOMPARE(shown(), picture(chart));
     }
 }
 

@@ -1,11 +1,31 @@
 // Equaliser chart: plot geometry, mappings, limits and page operations.
 
-#include "tst_chartprobe.h"
+#include "tst_chartfixture.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 #include <cmath>
 #include <cstring>
+
+namespace {
+
+// The limits a cut handle keeps to, found by pushing it far each way with
+// the other handle out of its path.
+QPoint cutLimits(Chartview &chart, int side)
+{
+    EqCurveParams p = makeCurve(0);
+    p.hpfFreq = -1e9f;
+    p.lpfFreq = 1e9f;
+    chart.setAllParams(p);
+    chart.setCutFreq(side, -1000000);
+    const int min = int(side == 0 ? chart.getParams().hpfFreq : chart.getParams().lpfFreq);
+    chart.setAllParams(p);
+    chart.setCutFreq(side, 1000000);
+    const int max = int(side == 0 ? chart.getParams().hpfFreq : chart.getParams().lpfFreq);
+    return QPoint(min, max);
+}
+
+} // namespace
 
 class TestChartview : public QObject
 {
@@ -33,44 +53,52 @@ private slots:
 
 void TestChartview::init()
 {
-    ChartProbe::setSelection(-1);
+    clearSharedSelection();
 }
 
 void TestChartview::geometry670x210()
 {
-    ChartProbe chart;
+    ChartGeometry g;
+    g.setWidgetSize(670.0f, 210.0f);
+    g.layout();
+    QCOMPARE(g.plotX, 25.0f);
+    QCOMPARE(g.plotY, 15.0f);
+    QCOMPARE(g.plotWidth, 630.0f);
+    QCOMPARE(g.plotHeight, 175.0f);
+    QVERIFY(std::fabs(g.yScale - 4.8611f) < 1e-4f);
+    QVERIFY(std::fabs(g.xScale - 91.2018f) < 1e-4f);
+    QCOMPARE(g.zeroDbY, 102.5f);
+    QCOMPARE(g.plotRightX, 655);
+    QCOMPARE(g.plotBottomY, 190);
+
+    Chartview chart;
     QSignalSpy range(&chart, &Chartview::RangeChange);
     QSignalSpy size(&chart, &Chartview::sizeChange);
     chart.show(); // the constructor's 670 x 210 takes effect
     QCOMPARE(chart.size(), QSize(670, 210));
-    QCOMPARE(chart.plotX, 25.0f);
-    QCOMPARE(chart.plotY, 15.0f);
-    QCOMPARE(chart.plotWidth, 630.0f);
-    QCOMPARE(chart.plotHeight, 175.0f);
-    QVERIFY(std::fabs(chart.yScale - 4.8611f) < 1e-4f);
-    QVERIFY(std::fabs(chart.xScale - 91.2018f) < 1e-4f);
-    QCOMPARE(chart.zeroDbY, 102.5f);
-    QCOMPARE(chart.plotRightX, 655);
-    QCOMPARE(chart.plotBottomY, 190);
+    QCOMPARE(chart.plotLeft(), 25.0f);
+    QCOMPARE(chart.plotRight(), 655.0f);
+    QCOMPARE(chart.pointAt(1000.f, 0.f).y(), 102.5);
     QCOMPARE(range.count(), 1);
     QCOMPARE(size.count(), 1);
 }
 
 void TestChartview::edgeMappings()
 {
-    ChartProbe chart;
+    Chartview chart;
     chart.show();
-    const float right = chart.plotX + chart.plotWidth;
-    QVERIFY(std::fabs(chart.freqToX(20.0f) - chart.plotX) < 1e-3f);
+    const ChartGeometry g = geometryOf(chart);
+    const float right = g.plotX + g.plotWidth;
+    QVERIFY(std::fabs(chart.freqToX(20.0f) - g.plotX) < 1e-3f);
     QVERIFY(std::fabs(chart.freqToX(20000.0f) - right) < 1e-3f);
-    QVERIFY(std::fabs(chart.pointAt(1000.f, 18.f).y() - chart.plotY) < 1e-3);
-    QVERIFY(std::fabs(chart.pointAt(1000.f, -18.f).y() - (chart.plotY + chart.plotHeight)) < 1e-3);
-    QVERIFY(std::fabs(chart.pointAt(1000.f, 0.f).y() - chart.zeroDbY) < 1e-3);
-    QCOMPARE(chart.plotLeft(), chart.plotX);
+    QVERIFY(std::fabs(chart.pointAt(1000.f, 18.f).y() - g.plotY) < 1e-3);
+    QVERIFY(std::fabs(chart.pointAt(1000.f, -18.f).y() - (g.plotY + g.plotHeight)) < 1e-3);
+    QVERIFY(std::fabs(chart.pointAt(1000.f, 0.f).y() - g.zeroDbY) < 1e-3);
+    QCOMPARE(chart.plotLeft(), g.plotX);
     QCOMPARE(chart.plotRight(), right);
     // The drag mapping with its rounded base falls just short at both ends,
     // which is why drags snap at the edges.
-    QCOMPARE(int(chart.xToFreq(chart.plotX)), 19);
+    QCOMPARE(int(chart.xToFreq(g.plotX)), 19);
     QCOMPARE(int(chart.xToFreq(right)), 19999);
     QVERIFY(std::fabs(chart.xToFreq(chart.freqToX(1000.f)) - 1000.f) < 0.1f);
 }
@@ -124,7 +152,7 @@ void TestChartview::cutOrdering()
     QFETCH(float, expectHpf);
     QFETCH(float, expectLpf);
 
-    ChartProbe chart;
+    Chartview chart;
     EqCurveParams p = makeCurve(3);
     p.hpfFreq = hpf;
     p.lpfFreq = lpf;
@@ -136,8 +164,8 @@ void TestChartview::cutOrdering()
         chart.setCutFreqAlt(side, hz);
     else
         chart.setCutFreq(side, hz);
-    QCOMPARE(chart.params.hpfFreq, expectHpf);
-    QCOMPARE(chart.params.lpfFreq, expectLpf);
+    QCOMPARE(chart.getParams().hpfFreq, expectHpf);
+    QCOMPARE(chart.getParams().lpfFreq, expectLpf);
 }
 
 void TestChartview::cutRanges_data()
@@ -161,22 +189,20 @@ void TestChartview::cutRanges()
     QFETCH(int, expectMin);
     QFETCH(int, expectMax);
 
-    ChartProbe chart;
+    Chartview chart;
     chart.setLowCutRange(50, 400);
     chart.setHighCutRange(50, 400);
     chart.setLowCutRange(min, max);
     chart.setHighCutRange(min, max);
-    QCOMPARE(chart.hpfMin, expectMin);
-    QCOMPARE(chart.hpfMax, expectMax);
-    QCOMPARE(chart.lpfMin, expectMin);
-    QCOMPARE(chart.lpfMax, expectMax);
+    QCOMPARE(cutLimits(chart, 0), QPoint(expectMin, expectMax));
+    QCOMPARE(cutLimits(chart, 1), QPoint(expectMin, expectMax));
 }
 
 void TestChartview::setAllParamsClamps()
 {
-    ChartProbe chart;
+    Chartview chart;
     chart.show();
-    ChartProbe::setSelection(2);
+    chart.selectBand(2);
     EqCurveParams p = makeCurve(4);
     p.freq[0] = 10.f;
     p.freq[1] = 25000.f;
@@ -186,13 +212,13 @@ void TestChartview::setAllParamsClamps()
     p.hpfFreq = 5.f;
     p.lpfFreq = 30000.f;
     chart.setAllParams(p);
-    QCOMPARE(chart.params.freq[0], 20.f);
-    QCOMPARE(chart.params.freq[1], 20000.f);
-    QCOMPARE(chart.params.freq[2], 1000.5f);
-    QCOMPARE(chart.params.freq[3], 20.f);
-    QCOMPARE(chart.params.freq[5], 5.f);
-    QCOMPARE(chart.params.hpfFreq, 5.f);
-    QCOMPARE(chart.params.lpfFreq, 30000.f);
+    QCOMPARE(chart.getParams().freq[0], 20.f);
+    QCOMPARE(chart.getParams().freq[1], 20000.f);
+    QCOMPARE(chart.getParams().freq[2], 1000.5f);
+    QCOMPARE(chart.getParams().freq[3], 20.f);
+    QCOMPARE(chart.getParams().freq[5], 5.f);
+    QCOMPARE(chart.getParams().hpfFreq, 5.f);
+    QCOMPARE(chart.getParams().lpfFreq, 30000.f);
     QCOMPARE(chart.selectedIndex(), 2); // the selection is not touched
 }
 
@@ -211,50 +237,51 @@ void TestChartview::bandCountHeldToRecord()
 {
     QFETCH(int, count);
     QFETCH(int, held);
-    ChartProbe chart;
+    Chartview chart;
     chart.show();
     EqCurveParams p = makeCurve(0);
     p.bandCount = count;
     chart.setAllParams(p); // draws: must stay inside the band arrays
-    QCOMPARE(chart.params.bandCount, held);
+    QCOMPARE(chart.getParams().bandCount, held);
 }
 
 void TestChartview::selectedOperations()
 {
-    ChartProbe chart;
+    Chartview chart;
     chart.show();
     chart.setAllParams(makeCurve(7));
     chart.selectBand(3);
     chart.setSelectedFreq(1234.9f);
-    QCOMPARE(chart.params.freq[3], 1234.f);
+    QCOMPARE(chart.getParams().freq[3], 1234.f);
     chart.setSelectedFreq(5.f);
-    QCOMPARE(chart.params.freq[3], 20.f);
+    QCOMPARE(chart.getParams().freq[3], 20.f);
     chart.setSelectedFreq(1e12f); // typed digits beyond any int
-    QCOMPARE(chart.params.freq[3], 20000.f);
+    QCOMPARE(chart.getParams().freq[3], 20000.f);
     chart.setSelectedFreq(std::nanf(""));
-    QCOMPARE(chart.params.freq[3], 20.f);
+    QCOMPARE(chart.getParams().freq[3], 20.f);
     chart.setSelectedGain(25.f); // not clamped
-    QCOMPARE(chart.params.gain[3], 25.f);
+    QCOMPARE(chart.getParams().gain[3], 25.f);
     chart.setSelectedQ(0.1f); // not clamped
-    QCOMPARE(chart.params.q[3], 0.1f);
+    QCOMPARE(chart.getParams().q[3], 0.1f);
 
     chart.selectBand(-1);
     chart.setSelectedGain(3.f);
     chart.setSelectedQ(2.f);
     chart.setSelectedFreq(500.f);
-    QCOMPARE(chart.params.gain[3], 25.f);
-    QCOMPARE(chart.params.q[3], 0.1f);
-    QCOMPARE(chart.params.freq[3], 20.f);
+    QCOMPARE(chart.getParams().gain[3], 25.f);
+    QCOMPARE(chart.getParams().q[3], 0.1f);
+    QCOMPARE(chart.getParams().freq[3], 20.f);
 
     chart.setBandFreq(7, 500); // beyond the count
-    QCOMPARE(chart.params.freq[6], 12000.f);
+    QCOMPARE(chart.getParams().freq[6], 12000.f);
 }
 
 void TestChartview::selectionBeyondOwnCurveIsNone()
 {
     // Another page's band number, past this chart's bands and past the
     // record's room: nothing may be read or written there.
-    ChartProbe chart;
+    Chartview chart;
+    PaintCounter counter(&chart);
     chart.show();
     chart.setAllParams(makeCurve(3));
     const EqCurveParams before = chart.getParams();
@@ -266,40 +293,54 @@ void TestChartview::selectionBeyondOwnCurveIsNone()
         chart.setBandType(1, 2);
         chart.setEqEnabled(true);
         chart.updateRadius(QVariant(0));
-        QVERIFY(!chart.pulseTimer->isActive());
         chart.setBandType(1, 0);
+        // Nothing this chart holds is selected, so nothing pulses.
+        counter.waitForQuiet();
+        QVERIFY2(!counter.waitForPaint(400), qPrintable(QString::number(sel)));
     }
     const EqCurveParams after = chart.getParams();
     QVERIFY(std::memcmp(&before, &after, sizeof before) == 0);
 
-    // Before the first resize there are no layers: nothing is drawn.
-    ChartProbe hidden;
+    // Before the first resize there is nothing to draw on; the values are
+    // kept all the same and show once the chart is shown.
+    Chartview hidden;
     hidden.setAllParams(makeCurve(3));
     hidden.selectBand(1);
     hidden.setSelectedGain(3.f);
-    QVERIFY(hidden.view().isNull());
-    QCOMPARE(hidden.params.gain[1], 3.f);
+    QCOMPARE(hidden.getParams().gain[1], 3.f);
+    hidden.show();
+    Chartview shown;
+    shown.show();
+    shown.setAllParams(hidden.getParams());
+    QCOMPARE(picture(hidden), picture(shown));
 }
 
 void TestChartview::selectSameDoesNotRestart()
 {
-    ChartProbe chart;
+    // The selection animation redraws on every frame for 100 ms; the pulse
+    // then redraws every 300 ms while something is selected.
+    Chartview chart;
+    PaintCounter counter(&chart);
     chart.show();
     chart.setAllParams(makeCurve(7));
+    counter.waitForQuiet();
+    const int atSelect = counter.paints;
     chart.selectBand(2);
-    QCOMPARE(chart.animation->state(), QAbstractAnimation::Running);
-    QTRY_COMPARE(chart.animation->state(), QAbstractAnimation::Stopped);
-    QVERIFY(chart.pulseTimer->isActive());
+    QTest::qWait(200);
+    QVERIFY2(counter.paints - atSelect >= 2, qPrintable(QString::number(counter.paints - atSelect)));
+    counter.waitForQuiet();
+    QVERIFY(counter.waitForPaint(1000)); // the pulse
+    counter.waitForQuiet();
     chart.selectBand(2);
-    QCOMPARE(chart.animation->state(), QAbstractAnimation::Stopped);
+    QVERIFY(!counter.waitForPaint(100)); // no animation, no redraw
     chart.selectBand(-1);
-    QCOMPARE(chart.animation->state(), QAbstractAnimation::Running);
-    QTRY_VERIFY(!chart.pulseTimer->isActive());
+    counter.waitForQuiet();
+    QVERIFY(!counter.waitForPaint(400)); // nothing selected: no pulse
 }
 
 void TestChartview::moveCutNeedsCutSelected()
 {
-    ChartProbe chart;
+    Chartview chart;
     chart.show();
     EqCurveParams p = makeCurve(7);
     p.hpfFreq = 100.f;
@@ -307,33 +348,33 @@ void TestChartview::moveCutNeedsCutSelected()
     chart.setAllParams(p);
     chart.selectBand(1);
     chart.moveCut(0, 300);
-    QCOMPARE(chart.params.hpfFreq, 100.f);
+    QCOMPARE(chart.getParams().hpfFreq, 100.f);
     chart.selectBand(200);
     chart.moveCut(0, 300); // the side comes from the argument
-    QCOMPARE(chart.params.hpfFreq, 300.f);
+    QCOMPARE(chart.getParams().hpfFreq, 300.f);
     chart.moveCut(1, 200); // would cross the high-pass: stops on it
-    QCOMPARE(chart.params.lpfFreq, 300.f);
+    QCOMPARE(chart.getParams().lpfFreq, 300.f);
     chart.selectBand(100);
     chart.moveCut(1, 15000);
-    QCOMPARE(chart.params.lpfFreq, 15000.f);
+    QCOMPARE(chart.getParams().lpfFreq, 15000.f);
 }
 
 void TestChartview::setBandTypeRange()
 {
-    ChartProbe chart;
+    Chartview chart;
     chart.show();
     chart.setAllParams(makeCurve(3));
     chart.setBandType(2, 1);
     QCOMPARE(chart.bandType(2), 1);
     chart.setBandType(3, 2);
     chart.setBandType(-1, 2);
-    QCOMPARE(chart.params.type[3], 0);
+    QCOMPARE(chart.getParams().type[3], 0);
     QCOMPARE(chart.bandType(3), -1);
 }
 
 void TestChartview::cutPositionsInThousandths()
 {
-    ChartProbe chart;
+    Chartview chart;
     QCOMPARE(chart.cutPos(0), -1); // no plot yet
     chart.show();
     EqCurveParams p = makeCurve(3);
@@ -355,7 +396,7 @@ void TestChartview::outlandishCutFrequencies()
 {
     // Cut frequencies are taken unchecked: drawing, labels and positions
     // must survive values no page should hand over.
-    ChartProbe chart;
+    Chartview chart;
     chart.show();
     EqCurveParams p = makeCurve(3);
     p.hpfType = 6;
@@ -375,7 +416,7 @@ void TestChartview::outlandishCutFrequencies()
     chart.setSelectedGain(1e30f); // not clamped by the chart
     chart.setSelectedQ(-1e30f);
     chart.redrawAll();
-    QVERIFY(!chart.view().isNull());
+    QVERIFY(!picture(chart).isNull());
 }
 
 QTEST_MAIN(TestChartview)

@@ -18,6 +18,9 @@ const QByteArray kHandshake = bytesOf("BD A5 00 03 06 01 7F 79");
 const QByteArray kHandshakeHead = bytesOf("BD A5 00 02 06 01 F8");
 const QByteArray kReadAll = bytesOf("BD A5 00 02 06 02 F7");
 const QByteArray kReadAllHead = bytesOf("BD A5 01 16 06 02");
+const QByteArray kRecallFirst = bytesOf("BD A5 00 03 06 03 01 F5");
+const QByteArray kRecallHead = bytesOf("BD A5 01 16 06 03");
+constexpr int kGenerationByte = 263; // the music level: a recall leaves it alone
 
 enum Fault { Silent, WrongCheck, Garbage, SplitBody, SplitHead, Twice };
 } // namespace
@@ -110,6 +113,53 @@ private slots:
         QCOMPARE(emulator->receivedCount(), transmissions);
         QCOMPARE(link->timeouts, timeouts);
         QVERIFY(link->queuedFrames().isEmpty());
+    }
+
+    // A device that answers every request twice: each full read and each
+    // recall hands on the body the device holds at that request, never the
+    // second copy of the answer before it.
+    void answeredTwiceGivesTheCurrentBody_data()
+    {
+        QTest::addColumn<bool>("recall");
+        QTest::addColumn<bool>("settle"); // the second copy is in before the next request
+        QTest::newRow("full reads, one after the other") << false << false;
+        QTest::newRow("full reads, second copy in first") << false << true;
+        QTest::newRow("recalls, one after the other") << true << false;
+        QTest::newRow("recalls, second copy in first") << true << true;
+    }
+
+    void answeredTwiceGivesTheCurrentBody()
+    {
+        QFETCH(bool, recall);
+        QFETCH(bool, settle);
+        const QByteArray request = recall ? kRecallFirst : kReadAll;
+        const QByteArray head = recall ? kRecallHead : kReadAllHead;
+        emulator->setAnswerTwice(true);
+        constexpr int kReads = 5;
+        for (int generation = 0; generation < kReads; ++generation) {
+            QByteArray body = DeviceEmulator::factoryBody();
+            body[kGenerationByte] = char(generation);
+            if (recall)
+                emulator->setPresetSlot(1, body);
+            else
+                emulator->setBody(body);
+            const int before = link->answers.size();
+            link->send(request, head);
+            QTRY_COMPARE_WITH_TIMEOUT(link->answers.size(), before + 1, 10000);
+            const QByteArray answer = link->answers.last();
+            QCOMPARE(answer.size(), 279);
+            QCOMPARE(answer.left(2), head.mid(4));
+            QCOMPARE(int(answer.at(2 + kGenerationByte)), generation);
+            QCOMPARE(answer.mid(2, 276), emulator->body());
+            if (settle) {
+                QTRY_COMPARE_WITH_TIMEOUT(emulator->writtenAnswers().size(), 2 * (generation + 1),
+                                          10000);
+                QTest::qWait(150); // past the link's read pause
+            }
+        }
+        QCOMPARE(emulator->receivedCount(), kReads);
+        QCOMPARE(link->answers.size(), kReads);
+        QCOMPARE(link->timeouts, 0);
     }
 
     // The adapter is pulled while the handshake waits for its answer: one

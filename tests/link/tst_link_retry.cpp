@@ -135,6 +135,33 @@ private slots:
         QCOMPARE(link->answers.size(), 1);
     }
 
+    // A second copy of an answer that reaches the port before the link has
+    // passed on the first cannot answer the message sent next.
+    void lateCopyDoesNotAnswerTheNextMessage()
+    {
+        RawLine line;
+        QVERIFY(line.open());
+        QVERIFY(link->openPort(line.slavePath()));
+        link->send(kHandshake, kHandshakeHead);
+        QTRY_COMPARE_WITH_TIMEOUT(line.received(), kHandshake, 10000);
+        link->send(kHandshake, kHandshakeHead); // waits behind the one in flight
+        link->flushQueue();
+        // While the link thread is busy here, the copy stays unread in the
+        // port: the first answer reaches the controller as the serial link
+        // hands it on, and the second message goes out at once.
+        link->inLinkThread([&] {
+            line.write(kHandshakeHead);
+            link->controller->onReadData(LinkHarness::serialLink(line.slavePath()),
+                                         kHandshakeHead);
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(link->answers.size(), 1, 10000);
+        // Unanswered, the second message is sent again.
+        QTRY_COMPARE_WITH_TIMEOUT(line.received(), kHandshake.repeated(3), 10000);
+        QCOMPARE(link->answers.size(), 1);
+        line.write(kHandshakeHead);
+        QTRY_COMPARE_WITH_TIMEOUT(link->answers.size(), 2, 10000);
+    }
+
     void idleBufferIsCapped()
     {
         RawLine line;

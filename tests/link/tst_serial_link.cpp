@@ -170,6 +170,39 @@ private slots:
         }
     }
 
+    // The controller's view: opened, tested, written and drained through the
+    // base alone.
+    void throughTheBase()
+    {
+        VKCommunicationBase *base = link.get();
+        QVERIFY(!base->isDeviceOpen());
+        QVERIFY(!base->writeDevice(bytesOf("BD A5 00 01 FA 05")));
+        QVERIFY(!base->openDevice(missingPort, 115200));
+        QVERIFY(!base->isDeviceOpen());
+        QVERIFY(base->openDevice(emulator->slavePath(), 115200));
+        QVERIFY(base->isDeviceOpen());
+        QCOMPARE(link->port->baudRate(), 115200);
+
+        // An answer that arrives while the link is not reading is dropped.
+        {
+            QSignalBlocker unread(link->port);
+            QVERIFY(base->writeDevice(bytesOf("BD A5 00 03 06 01 7F 79")));
+            QTRY_COMPARE_WITH_TIMEOUT(emulator->writtenAnswers().size(), 1, 10000);
+            QTest::qWait(100);
+            base->discardInput();
+        }
+        QVERIFY(base->writeDevice(bytesOf("BD A5 00 01 FA 05")));
+        QTRY_VERIFY_WITH_TIMEOUT(chunks.join().size() >= 6, 10000);
+        QTest::qWait(100);
+        QCOMPARE(chunks.join(), bytesOf("BD A5 00 01 FA 05"));
+
+        base->closeDevice();
+        QVERIFY(!base->isDeviceOpen());
+        QVERIFY(!base->writeDevice(bytesOf("BD A5 00 01 FA 05")));
+        base->discardInput(); // nothing open: nothing to drop
+        QCOMPARE(emulator->receivedCount(), 2);
+    }
+
     // The line goes away: one report, the port closed, no flood.
     void unplugReportsOnce()
     {

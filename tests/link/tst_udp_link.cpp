@@ -86,6 +86,54 @@ private slots:
         link.closeDevice();
     }
 
+    // Behind the controller's interface: opened on a port number, written
+    // back to the last sender, drained of what it has not read.
+    void throughTheBase()
+    {
+        CommunicationSocket link(QStringLiteral("UDP"));
+        VKCommunicationBase *base = &link;
+        QList<QByteArray> chunks;
+        connect(&link, &VKCommunicationBase::sigReadyRead, this,
+                [&](CommunicationType, QByteArray b) { chunks.append(b); });
+        QVERIFY(!base->isDeviceOpen());
+        QVERIFY(!base->openDevice(QStringLiteral("no port"), 0));
+        QVERIFY(!base->openDevice(QStringLiteral("70000"), 0));
+        QVERIFY(!link.socket);
+        QVERIFY(base->openDevice(QStringLiteral("0"), 0));
+        QVERIFY(base->isDeviceOpen());
+        const quint16 port = link.socket->localPort();
+        QVERIFY(!base->writeDevice("hello")); // no one has spoken to it yet
+
+        QUdpSocket peer;
+        QVERIFY(peer.bind(QHostAddress(QHostAddress::LocalHost), 0));
+        {
+            QSignalBlocker unread(link.socket);
+            peer.writeDatagram("stale", QHostAddress::LocalHost, port);
+            QTRY_VERIFY_WITH_TIMEOUT(link.socket->hasPendingDatagrams(), 5000);
+            base->discardInput();
+            QVERIFY(!link.socket->hasPendingDatagrams());
+        }
+        peer.writeDatagram("fresh", QHostAddress::LocalHost, port);
+        QTRY_COMPARE_WITH_TIMEOUT(chunks, QList<QByteArray>{"fresh"}, 5000);
+
+        QVERIFY(base->writeDevice("answer"));
+        QTRY_VERIFY_WITH_TIMEOUT(peer.hasPendingDatagrams(), 5000);
+        QByteArray got(int(peer.pendingDatagramSize()), '\0');
+        QHostAddress from;
+        quint16 fromPort = 0;
+        peer.readDatagram(got.data(), got.size(), &from, &fromPort);
+        QCOMPARE(got, QByteArray("answer"));
+        QCOMPARE(fromPort, port);
+
+        base->closeDevice();
+        QVERIFY(!base->isDeviceOpen());
+        QVERIFY(!base->writeDevice("answer"));
+        // A new binding knows no peer until one speaks.
+        QVERIFY(base->openDevice(QStringLiteral("0"), 0));
+        QVERIFY(!base->writeDevice("answer"));
+        base->closeDevice();
+    }
+
     void addressText()
     {
         CommunicationSocket link(QStringLiteral("UDP"));

@@ -85,7 +85,7 @@ QByteArray patternImage(int size, int seed = 0);
 bool writeFile(const QString &path, const QByteArray &bytes);
 // A file of this size whose blocks the file system need not store.
 bool sparseFile(const QString &path, qint64 size);
-QByteArray bytesOf(const char *hex);
+QByteArray hexBytes(const char *hex);
 
 struct FirmwareFrame
 {

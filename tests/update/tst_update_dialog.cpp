@@ -213,25 +213,27 @@ private slots:
         QTest::addColumn<QList<Port>>("ports");
         QTest::addColumn<QStringList>("boxes");
         QTest::addColumn<int>("completedOn"); // index of the device that got the image, or -1
-        QTest::addColumn<QList<int>>("headers"); // header transmissions heard by each device
+        // header transmissions heard by each device; -1: at least one (an
+        // answering device hears a resend only when its answer is late)
+        QTest::addColumn<QList<int>>("headers");
         using P = QList<Port>;
         using I = QList<int>;
         QTest::newRow("first silent, second answers") << P{Silent, Good} << QStringList{kDone} << 1
-                                                      << I{10, 1};
+                                                      << I{10, -1};
         QTest::newRow("all silent")
             << P{Silent, Silent} << QStringList{kNoAnswer} << -1 << I{10, 10};
         QTest::newRow("no port at all") << P{} << QStringList{kNoAnswer} << -1 << I{};
         QTest::newRow("a port that does not open, then a device")
-            << P{Missing, Good} << QStringList{kDone} << 1 << I{0, 1};
+            << P{Missing, Good} << QStringList{kDone} << 1 << I{0, -1};
         // One failed open takes one port, never two.
         QTest::newRow("a port that does not open, a device, a spare")
-            << P{Missing, Good, Good} << QStringList{kDone} << 1 << I{0, 1, 0};
+            << P{Missing, Good, Good} << QStringList{kDone} << 1 << I{0, -1, 0};
         QTest::newRow("only a port that does not open")
             << P{Missing} << QStringList{kNoAnswer} << -1 << I{0};
         QTest::newRow("unplugged midway, then a device")
-            << P{UnplugMidway, Good} << QStringList{kDone} << 1 << I{1, 1};
+            << P{UnplugMidway, Good} << QStringList{kDone} << 1 << I{-1, -1};
         QTest::newRow("unplugged midway, nothing else") << P{UnplugMidway} << QStringList{kNoAnswer}
-                                                        << -1 << I{1};
+                                                        << -1 << I{-1};
     }
 
     void portWalk()
@@ -254,7 +256,10 @@ private slots:
         for (int i = 0; i < int(devices.size()); ++i) {
             if (!devices[i])
                 continue;
-            QCOMPARE(headersReceived(*devices[i]), headers[i]);
+            if (headers[i] < 0)
+                QVERIFY(headersReceived(*devices[i]) >= 1);
+            else
+                QCOMPARE(headersReceived(*devices[i]), headers[i]);
             QCOMPARE(devices[i]->firmwareComplete(), i == completedOn);
         }
         if (completedOn >= 0)

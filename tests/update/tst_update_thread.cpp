@@ -83,10 +83,10 @@ private slots:
         QTest::addColumn<QList<int>>("percents");
         using B = QList<QByteArray>;
         using I = QList<int>;
-        QTest::newRow("one byte") << bytesOf("10")
-                                  << B{bytesOf("BD A5 00 02 FE 01 00"),
-                                       bytesOf("BD A5 00 03 FF 01 10 EF"),
-                                       bytesOf("BD A5 00 02 FF 02 FE")}
+        QTest::newRow("one byte") << hexBytes("10")
+                                  << B{hexBytes("BD A5 00 02 FE 01 00"),
+                                       hexBytes("BD A5 00 03 FF 01 10 EF"),
+                                       hexBytes("BD A5 00 02 FF 02 FE")}
                                   << I{2, 3, 2} << I{0, 100};
         QTest::newRow("exactly 1024 bytes") << patternImage(1024) << B{} << I{2, 1026, 2}
                                             << I{0, 100};
@@ -153,8 +153,9 @@ private slots:
                     device->setSilentFor(2);
             });
             break;
-        case SplitAfter3: device->setSplitAnswer(3, 5); break;
-        case SplitAfter6: device->setSplitAnswer(6, 5); break;
+        // The pause keeps the two parts in two reads however late the reader.
+        case SplitAfter3: device->setSplitAnswer(3, 150); break;
+        case SplitAfter6: device->setSplitAnswer(6, 150); break;
         }
         const QByteArray image = patternImage(2500, 7);
         start(file("fw.bin", image), device->slavePath());

@@ -4,6 +4,8 @@
 
 #include "AllData.h"
 #include "EffectRows.h"
+#include "InputPause.h"
+#include "Protocol.h"
 #include "ui_EffectWindows.h"
 
 #include <QDebug>
@@ -14,7 +16,7 @@ namespace {
 
 uint8_t &rowByte(int row)
 {
-    return AllData::params.channels[2].effectParams[AllData::effectRowByte(row)];
+    return AllData::params.channels[Record::Effect].effectParams[AllData::effectRowByte(row)];
 }
 
 bool isRow(int row)
@@ -67,10 +69,11 @@ void EffectWindows::onLineEditValue(int row)
     if (v < slider->minimum())
         v = slider->minimum();
     rowByte(row) = static_cast<uint8_t>(v & 0xFF);
-    acceptInput = 0;
-    setParamSlider(row);
-    setParamText(row);
-    acceptInput = 1;
+    {
+        const InputPause pause(acceptInput);
+        setParamSlider(row);
+        setParamText(row);
+    }
     reportParamRow(row);
 }
 
