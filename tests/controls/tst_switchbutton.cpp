@@ -1,10 +1,10 @@
 #include "SwitchButton.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QImage>
 #include <QPaintEvent>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 
 namespace {
@@ -312,18 +312,23 @@ void TestSwitchButton::stepFollowsWidth()
     QTRY_VERIFY(!b.isAnimating());
     QCOMPARE(b.getKnobX(), width - width / 2);
 
-    // The knob only ever advances by whole steps towards its end.
+    // The knob only ever advances by whole steps towards its end. Each tick
+    // is looked at right after the button has handled it (connections run in
+    // order), so a loaded machine that runs late cannot merge two ticks.
+    auto *timer = b.findChild<QTimer *>();
+    QVERIFY(timer);
     QSignalSpy none(&b, &SwitchButton::checkedChanged);
-    b.setChecked(false);
-    int last = b.getKnobX();
-    QDeadlineTimer deadline(10000);
-    while (b.isAnimating() && !deadline.hasExpired()) {
-        QTest::qWait(1);
+    int last = width - width / 2;
+    QVector<int> badSteps;
+    QObject::connect(timer, &QTimer::timeout, &b, [&] {
         const int now = b.getKnobX();
-        QVERIFY(now <= last);
-        QVERIFY(last - now == 0 || last - now == step || now == 0);
+        if (now > last || !(last - now == 0 || last - now == step || now == 0))
+            badSteps << last << now;
         last = now;
-    }
+    });
+    b.setChecked(false);
+    QTRY_VERIFY_WITH_TIMEOUT(!b.isAnimating(), 10000);
+    QCOMPARE(badSteps, QVector<int>());
     QCOMPARE(b.getKnobX(), 0);
     QCOMPARE(none.count(), 0);
 }
