@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -32,14 +33,16 @@
 
 namespace {
 
-// Answers every box at once and remembers the last text; file dialogs get
-// the file name set beforehand.
+// Answers every box at once and remembers the last text and when it came;
+// file dialogs get the file name set beforehand.
 class BenchPrompts : public Prompts
 {
 public:
+    BenchPrompts() { clock.start(); }
     QMessageBox::StandardButton information(QWidget *, const QString &, const QString &text,
                                             QMessageBox::StandardButtons) override
     {
+        shownAtNs = clock.nsecsElapsed();
         last = text;
         ++shown;
         return QMessageBox::Ok;
@@ -48,6 +51,8 @@ public:
     {
         return file;
     }
+    QElapsedTimer clock;
+    qint64 shownAtNs = 0;
     QString last;
     int shown = 0;
     QString file;
@@ -76,14 +81,21 @@ QAction *menuItem(MainWindow &w, int menu, int item)
     return item < 0 ? items.last() : items.at(item);
 }
 
+// Waits the way the program's own event loop waits: asleep until an event
+// comes. A loop that polls without sleeping keeps a core busy, and the
+// program's queue and link threads, woken onto that core, then wait for it
+// (milliseconds per hop on this machine) where the running program has them
+// at once.
 bool waitFor(const std::function<bool()> &done, int timeoutMs)
 {
     QElapsedTimer t;
     t.start();
+    QTimer tick; // for conditions that no event of this thread reports
+    tick.start(5);
     while (!done()) {
         if (t.elapsed() > timeoutMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
@@ -117,15 +129,14 @@ int main(int argc, char *argv[])
         std::vector<double> ms;
         for (int i = 0; i < runs + 2; ++i) {
             const int before = prompts.shown;
-            QElapsedTimer t;
-            t.start();
+            const qint64 startNs = prompts.clock.nsecsElapsed();
             connectAction->trigger();
             if (!waitFor([&] { return prompts.shown > before
                                       && prompts.last == QStringLiteral("设备连接完成！"); },
                          3000))
                 return std::vector<double>();
             if (i >= 2)
-                ms.push_back(double(t.nsecsElapsed()) / 1e6);
+                ms.push_back(double(prompts.shownAtNs - startNs) / 1e6);
             const int shown = prompts.shown;
             disconnectAction->trigger();
             waitFor([&] { return prompts.shown > shown; }, 2000);
@@ -213,6 +224,12 @@ int main(int argc, char *argv[])
     }
     printRow("preset file loaded, pages refreshed, (6,5) handed to the queue", loadRuns,
              summarise(loadMs), "<= 5");
+
+    // One line for scripts/bench.sh to gather over several runs.
+    std::printf("\nmedians connect_all_ms=%.2f connect_line_ms=%.2f edit_ms=%.3f edit_gui_ms=%.3f "
+                "load_ms=%.3f\n",
+                summarise(withSystemPorts).median, summarise(emulatorOnly).median,
+                summarise(editMs).median, summarise(pageMs).median, summarise(loadMs).median);
 
     // The line's own floor at 115200 baud, 10 bits a byte: handshake 8 and
     // its answer 7 bytes, (6,2) 7 and the dump 283 bytes.
