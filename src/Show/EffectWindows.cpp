@@ -8,6 +8,7 @@
 #include "Protocol.h"
 #include "ui_EffectWindows.h"
 
+#include <QBitArray>
 #include <QDebug>
 #include <QEvent>
 #include <QLineEdit>
@@ -263,7 +264,7 @@ void EffectWindows::updateData()
     chart()->setAllParams(eqParams);
     chart()->selectBand(-1);
 
-    clearTypeButtonStyles();
+    QBitArray lit(3 * bandColumns());
     for (int band = 0; band < bandColumns(); ++band) {
         const ChannelParam &rec = bandRecord(band);
         const int slot = bandSlot(band);
@@ -271,8 +272,9 @@ void EffectWindows::updateData()
             continue;
         showBand(band);
         if (rec.bandType[slot] <= 2)
-            markTypeButton(3 * band + rec.bandType[slot]);
+            lit.setBit(3 * band + rec.bandType[slot]);
     }
+    showTypeButtons(lit);
 
     refreshCuts();
     for (int row = 0; row < kEffectParamCount; ++row) {
