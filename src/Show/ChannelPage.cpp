@@ -318,6 +318,8 @@ void ChannelPage::commitBandEdit(int band, Write write, void (Chartview::*showOn
         const InputPause pause(acceptInput);
         write(bandRecord(band), bandSlot(band));
     }
+    // The report goes out before the chart draws what it was told.
+    const Chartview::RedrawHold hold(m_chart);
     prepareChart(band);
     m_chart->selectBand(chartBand(band));
     (m_chart->*showOnChart)(value);
@@ -405,6 +407,7 @@ void ChannelPage::onToolBtnClicked_S(int button)
             setSheet(numToToolBtn_S(n), kTypeStyleOff);
     }
     markTypeButton(button);
+    const Chartview::RedrawHold hold(m_chart);
     prepareChart(band);
     m_chart->setBandType(chartBand(band), type);
     sendDataChange(m_traits.channel, Code::Band, band);
@@ -438,6 +441,7 @@ void ChannelPage::on_toolButton_EqSw_clicked()
     ChannelParam &rec = switchRecord();
     rec.eqSwitch = rec.eqSwitch != 0 ? 0 : 1;
     setEqSwitchStyle(rec.eqSwitch);
+    const Chartview::RedrawHold hold(m_chart);
     m_chart->setEqEnabled(rec.eqSwitch == 0);
     // Every equaliser command carries the bypass byte; band 0's does too.
     sendDataChange(m_traits.channel, Code::Band, 0);
@@ -556,6 +560,8 @@ void ChannelPage::updateData()
 {
     const ChannelParam &rec = record();
     const InputPause pause(acceptInput);
+    // One drawing of the chart for the several changes the refresh makes.
+    const Chartview::RedrawHold hold(m_chart);
     setUpChartCuts();
     fillCutCurve(eqParams);
     fillBandCurve(eqParams, rec);

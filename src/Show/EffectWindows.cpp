@@ -239,6 +239,7 @@ bool EffectWindows::eventFilter(QObject *watched, QEvent *event)
 void EffectWindows::showGroup(int group, int selection)
 {
     eqGroup = group == EchoGroup ? EchoGroup : ReverbGroup;
+    const Chartview::RedrawHold hold(chart());
     showCutPair(m_groupCuts[eqGroup]);
     setUpChartCuts();
     fillCutCurve(eqParams);
@@ -254,6 +255,7 @@ void EffectWindows::showGroup(int group, int selection)
 void EffectWindows::updateData()
 {
     const InputPause pause(acceptInput);
+    const Chartview::RedrawHold hold(chart());
     setUpChartCuts();
     fillCutCurve(eqParams);
     fillBandCurve(eqParams, bandRecord(eqGroup == EchoGroup ? 0 : kBandsPerGroup));
