@@ -178,7 +178,7 @@ int main(int argc, char *argv[])
     QObject::connect(emulator, &DeviceEmulator::frameReceived, emulator,
                      [&] { arrivedNs = clock.nsecsElapsed(); }, Qt::DirectConnection);
     std::vector<double> editMs;
-    std::vector<double> pageMs; // the key press handled in the GUI thread
+    std::vector<double> pageMs; // the key press handled in the GUI thread, drawing included
     const int editRuns = 40;
     for (int i = 0; i < editRuns + 5; ++i) {
         // Let the previous answer and its read pause pass first.
@@ -201,8 +201,8 @@ int main(int argc, char *argv[])
     }
     printRow("band gain typed on a page to the device's body", editRuns, summarise(editMs),
              "<= 2");
-    printRow("of which the page's own handling of the typed value", editRuns, summarise(pageMs),
-             "");
+    printRow("the key press handled in the GUI thread (the chart drawn after the report included)",
+             editRuns, summarise(pageMs), "");
 
     // A preset file loaded and pushed: the program's own time.
     const QString file = dir.filePath(QStringLiteral("bench.fz"));
