@@ -9,6 +9,7 @@
 #include "MainWindow.h"
 #include "MetaTypes.h"
 #include "PortList.h"
+#include "PortListCache.h"
 #include "Prompts.h"
 #include "Startup.h"
 
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSerialPortInfo>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -156,7 +158,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "no connection\n");
         return 1;
     }
-    printRow("connect: 连接(&C) to 设备连接完成！, system ports enumerated too", connectRuns,
+    printRow("connect: 连接(&C) to 设备连接完成！, the system's ports listed too", connectRuns,
              summarise(withSystemPorts), "<= 110");
     printRow("connect: the same, the emulator's line the only port", connectRuns,
              summarise(emulatorOnly), "<= 110");
@@ -225,11 +227,42 @@ int main(int argc, char *argv[])
     printRow("preset file loaded, pages refreshed, (6,5) handed to the queue", loadRuns,
              summarise(loadMs), "<= 5");
 
+    // The system's port list: asked for (what the first connect of a run
+    // pays) and kept, checked against the system (every later one).
+    std::vector<double> askMs, keptMs;
+    PortListCache kept(PortListCache::systemPlaces(), [] {
+        QList<PortEntry> ports;
+        for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
+            ports.append({info.portName(), info.description()});
+        return ports;
+    });
+    const int listRuns = 20;
+    for (int i = 0; i < listRuns + 2; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const int n = QSerialPortInfo::availablePorts().size();
+        const double asked = double(t.nsecsElapsed()) / 1e6;
+        t.restart();
+        const int m = kept.ports().size();
+        const double checked = double(t.nsecsElapsed()) / 1e6;
+        if (n != m) {
+            std::fprintf(stderr, "the kept port list differs\n");
+            return 1;
+        }
+        if (i >= 2) {
+            askMs.push_back(asked);
+            keptMs.push_back(checked);
+        }
+    }
+    printRow("the system's serial ports asked for (QSerialPortInfo)", listRuns, summarise(askMs), "");
+    printRow("the same list kept, checked against the system", listRuns, summarise(keptMs), "");
+
     // One line for scripts/bench.sh to gather over several runs.
     std::printf("\nmedians connect_all_ms=%.2f connect_line_ms=%.2f edit_ms=%.3f edit_gui_ms=%.3f "
-                "load_ms=%.3f\n",
+                "load_ms=%.3f ports_asked_ms=%.2f ports_kept_ms=%.3f\n",
                 summarise(withSystemPorts).median, summarise(emulatorOnly).median,
-                summarise(editMs).median, summarise(pageMs).median, summarise(loadMs).median);
+                summarise(editMs).median, summarise(pageMs).median, summarise(loadMs).median,
+                summarise(askMs).median, summarise(keptMs).median);
 
     // The line's own floor at 115200 baud, 10 bits a byte: handshake 8 and
     // its answer 7 bytes, (6,2) 7 and the dump 283 bytes.
