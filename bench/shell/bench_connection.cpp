@@ -9,6 +9,7 @@
 #include "MainWindow.h"
 #include "MetaTypes.h"
 #include "PortList.h"
+#include "PortListCache.h"
 #include "Prompts.h"
 #include "Startup.h"
 
@@ -20,10 +21,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSerialPortInfo>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -32,14 +35,16 @@
 
 namespace {
 
-// Answers every box at once and remembers the last text; file dialogs get
-// the file name set beforehand.
+// Answers every box at once and remembers the last text and when it came;
+// file dialogs get the file name set beforehand.
 class BenchPrompts : public Prompts
 {
 public:
+    BenchPrompts() { clock.start(); }
     QMessageBox::StandardButton information(QWidget *, const QString &, const QString &text,
                                             QMessageBox::StandardButtons) override
     {
+        shownAtNs = clock.nsecsElapsed();
         last = text;
         ++shown;
         return QMessageBox::Ok;
@@ -48,6 +53,8 @@ public:
     {
         return file;
     }
+    QElapsedTimer clock;
+    qint64 shownAtNs = 0;
     QString last;
     int shown = 0;
     QString file;
@@ -76,14 +83,21 @@ QAction *menuItem(MainWindow &w, int menu, int item)
     return item < 0 ? items.last() : items.at(item);
 }
 
+// Waits the way the program's own event loop waits: asleep until an event
+// comes. A loop that polls without sleeping keeps a core busy, and the
+// program's queue and link threads, woken onto that core, then wait for it
+// (milliseconds per hop on this machine) where the running program has them
+// at once.
 bool waitFor(const std::function<bool()> &done, int timeoutMs)
 {
     QElapsedTimer t;
     t.start();
+    QTimer tick; // for conditions that no event of this thread reports
+    tick.start(5);
     while (!done()) {
         if (t.elapsed() > timeoutMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
@@ -117,15 +131,14 @@ int main(int argc, char *argv[])
         std::vector<double> ms;
         for (int i = 0; i < runs + 2; ++i) {
             const int before = prompts.shown;
-            QElapsedTimer t;
-            t.start();
+            const qint64 startNs = prompts.clock.nsecsElapsed();
             connectAction->trigger();
             if (!waitFor([&] { return prompts.shown > before
                                       && prompts.last == QStringLiteral("设备连接完成！"); },
                          3000))
                 return std::vector<double>();
             if (i >= 2)
-                ms.push_back(double(t.nsecsElapsed()) / 1e6);
+                ms.push_back(double(prompts.shownAtNs - startNs) / 1e6);
             const int shown = prompts.shown;
             disconnectAction->trigger();
             waitFor([&] { return prompts.shown > shown; }, 2000);
@@ -145,7 +158,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "no connection\n");
         return 1;
     }
-    printRow("connect: 连接(&C) to 设备连接完成！, system ports enumerated too", connectRuns,
+    printRow("connect: 连接(&C) to 设备连接完成！, the system's ports listed too", connectRuns,
              summarise(withSystemPorts), "<= 110");
     printRow("connect: the same, the emulator's line the only port", connectRuns,
              summarise(emulatorOnly), "<= 110");
@@ -167,7 +180,7 @@ int main(int argc, char *argv[])
     QObject::connect(emulator, &DeviceEmulator::frameReceived, emulator,
                      [&] { arrivedNs = clock.nsecsElapsed(); }, Qt::DirectConnection);
     std::vector<double> editMs;
-    std::vector<double> pageMs; // the key press handled in the GUI thread
+    std::vector<double> pageMs; // the key press handled in the GUI thread, drawing included
     const int editRuns = 40;
     for (int i = 0; i < editRuns + 5; ++i) {
         // Let the previous answer and its read pause pass first.
@@ -190,8 +203,8 @@ int main(int argc, char *argv[])
     }
     printRow("band gain typed on a page to the device's body", editRuns, summarise(editMs),
              "<= 2");
-    printRow("of which the page's own handling of the typed value", editRuns, summarise(pageMs),
-             "");
+    printRow("the key press handled in the GUI thread (the chart drawn after the report included)",
+             editRuns, summarise(pageMs), "");
 
     // A preset file loaded and pushed: the program's own time.
     const QString file = dir.filePath(QStringLiteral("bench.fz"));
@@ -213,6 +226,43 @@ int main(int argc, char *argv[])
     }
     printRow("preset file loaded, pages refreshed, (6,5) handed to the queue", loadRuns,
              summarise(loadMs), "<= 5");
+
+    // The system's port list: asked for (what the first connect of a run
+    // pays) and kept, checked against the system (every later one).
+    std::vector<double> askMs, keptMs;
+    PortListCache kept(PortListCache::systemPlaces(), [] {
+        QList<PortEntry> ports;
+        for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
+            ports.append({info.portName(), info.description()});
+        return ports;
+    });
+    const int listRuns = 20;
+    for (int i = 0; i < listRuns + 2; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const int n = QSerialPortInfo::availablePorts().size();
+        const double asked = double(t.nsecsElapsed()) / 1e6;
+        t.restart();
+        const int m = kept.ports().size();
+        const double checked = double(t.nsecsElapsed()) / 1e6;
+        if (n != m) {
+            std::fprintf(stderr, "the kept port list differs\n");
+            return 1;
+        }
+        if (i >= 2) {
+            askMs.push_back(asked);
+            keptMs.push_back(checked);
+        }
+    }
+    printRow("the system's serial ports asked for (QSerialPortInfo)", listRuns, summarise(askMs), "");
+    printRow("the same list kept, checked against the system", listRuns, summarise(keptMs), "");
+
+    // One line for scripts/bench.sh to gather over several runs.
+    std::printf("\nmedians connect_all_ms=%.2f connect_line_ms=%.2f edit_ms=%.3f edit_gui_ms=%.3f "
+                "load_ms=%.3f ports_asked_ms=%.2f ports_kept_ms=%.3f\n",
+                summarise(withSystemPorts).median, summarise(emulatorOnly).median,
+                summarise(editMs).median, summarise(pageMs).median, summarise(loadMs).median,
+                summarise(askMs).median, summarise(keptMs).median);
 
     // The line's own floor at 115200 baud, 10 bits a byte: handshake 8 and
     // its answer 7 bytes, (6,2) 7 and the dump 283 bytes.

@@ -7,6 +7,7 @@
 #include "Protocol.h"
 #include "SwitchButton.h"
 
+#include <QBitArray>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDoubleValidator>
@@ -73,6 +74,16 @@ int parsedInt(const QString &text)
     bool ok = false;
     const int v = AllData::sanitizeNumber(text).toInt(&ok, 10);
     return ok ? v : 0;
+}
+
+// Qt parses a style sheet and polishes the widget again on every
+// setStyleSheet, also for the sheet it already has; a refresh would do that
+// for every button of the page.
+void setSheet(QWidget *widget, const char *sheet)
+{
+    const QLatin1String text(sheet);
+    if (widget->styleSheet() != text)
+        widget->setStyleSheet(text);
 }
 
 } // namespace
@@ -277,7 +288,7 @@ void ChannelPage::setQText(int band, float q)
 void ChannelPage::setEqSwitchStyle(int eqByte)
 {
     // Blue for every byte the chart takes as bypassed, not only for 1.
-    m_bypassButton->setStyleSheet(QLatin1String(eqByte != 0 ? kBypassedStyle : kActiveStyle));
+    setSheet(m_bypassButton, eqByte != 0 ? kBypassedStyle : kActiveStyle);
 }
 
 void ChannelPage::setGainSlider(int band, float value)
@@ -285,15 +296,15 @@ void ChannelPage::setGainSlider(int band, float value)
     numToSlider_G(band)->setValue(static_cast<int>(value));
 }
 
-void ChannelPage::clearTypeButtonStyles()
+void ChannelPage::showTypeButtons(const QBitArray &lit)
 {
-    for (QToolButton *button : qAsConst(m_typeButtons))
-        button->setStyleSheet(QLatin1String(kTypeStyleOff));
+    for (int n = 0; n < m_typeButtons.size(); ++n)
+        setSheet(m_typeButtons[n], n < lit.size() && lit.testBit(n) ? kTypeStyleOn : kTypeStyleOff);
 }
 
 void ChannelPage::markTypeButton(int button)
 {
-    numToToolBtn_S(button)->setStyleSheet(QLatin1String(kTypeStyleOn));
+    setSheet(numToToolBtn_S(button), kTypeStyleOn);
 }
 
 // ---- band edits ----
@@ -307,6 +318,8 @@ void ChannelPage::commitBandEdit(int band, Write write, void (Chartview::*showOn
         const InputPause pause(acceptInput);
         write(bandRecord(band), bandSlot(band));
     }
+    // The report goes out before the chart draws what it was told.
+    const Chartview::RedrawHold hold(m_chart);
     prepareChart(band);
     m_chart->selectBand(chartBand(band));
     (m_chart->*showOnChart)(value);
@@ -391,9 +404,10 @@ void ChannelPage::onToolBtnClicked_S(int button)
     rec.bandType[slot] = static_cast<uint8_t>(type);
     for (int n = 3 * band; n < 3 * band + 3; ++n) {
         if (n != button)
-            numToToolBtn_S(n)->setStyleSheet(QLatin1String(kTypeStyleOff));
+            setSheet(numToToolBtn_S(n), kTypeStyleOff);
     }
     markTypeButton(button);
+    const Chartview::RedrawHold hold(m_chart);
     prepareChart(band);
     m_chart->setBandType(chartBand(band), type);
     sendDataChange(m_traits.channel, Code::Band, band);
@@ -427,6 +441,7 @@ void ChannelPage::on_toolButton_EqSw_clicked()
     ChannelParam &rec = switchRecord();
     rec.eqSwitch = rec.eqSwitch != 0 ? 0 : 1;
     setEqSwitchStyle(rec.eqSwitch);
+    const Chartview::RedrawHold hold(m_chart);
     m_chart->setEqEnabled(rec.eqSwitch == 0);
     // Every equaliser command carries the bypass byte; band 0's does too.
     sendDataChange(m_traits.channel, Code::Band, 0);
@@ -545,6 +560,8 @@ void ChannelPage::updateData()
 {
     const ChannelParam &rec = record();
     const InputPause pause(acceptInput);
+    // One drawing of the chart for the several changes the refresh makes.
+    const Chartview::RedrawHold hold(m_chart);
     setUpChartCuts();
     fillCutCurve(eqParams);
     fillBandCurve(eqParams, rec);
@@ -558,11 +575,12 @@ void ChannelPage::updateData()
     for (int i = 0; i < shown; ++i)
         showBand(i);
     setEqSwitchStyle(rec.eqSwitch);
-    clearTypeButtonStyles();
+    QBitArray lit(m_typeButtons.size());
     for (int i = 0; i < shown; ++i) {
         if (rec.bandType[i] <= 2)
-            markTypeButton(3 * i + rec.bandType[i]);
+            lit.setBit(3 * i + rec.bandType[i]);
     }
+    showTypeButtons(lit);
     refreshCuts();
     refreshOwnControls();
     refreshPhase();

@@ -44,7 +44,7 @@
 //                          (the effect page keeps bands 3..5 in record 5 and
 //                          switches its chart group in prepareChart)
 // A page with its own refresh overrides updateData() and uses showBand(),
-// fillBandCurve(), clearTypeButtonStyles(), markTypeButton(), setEqSwitchStyle().
+// fillBandCurve(), showTypeButtons(), markTypeButton(), setEqSwitchStyle().
 //
 // Cut filters: a page with cuts makes its CutPair (CutPair.h) with addCutPair
 // after initUi and joins its by-name cut slots to shownCuts(). The refresh
@@ -64,6 +64,7 @@
 
 class Chartview;
 class DSlider;
+class QBitArray;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -174,7 +175,8 @@ protected:
     // Refresh pieces, for pages that write their own refresh.
     void showBand(int band);
     void fillBandCurve(EqCurveParams &curve, const ChannelParam &rec) const;
-    void clearTypeButtonStyles();
+    // Every type button lit (one flag per button) or dim, as the refresh shows them.
+    void showTypeButtons(const QBitArray &lit);
     void markTypeButton(int button);
     // Bands shown by the widgets: the record's count, at most the form's columns.
     int shownBands(const ChannelParam &rec) const;

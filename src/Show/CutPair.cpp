@@ -117,6 +117,8 @@ void CutPair::typed(Side side)
     const int hz = typedHz(side);
     if (m_traits.rules == CutRules::Pattern && hz == stored(side))
         return; // the typed text stays
+    // The report goes out before the chart draws the move.
+    const Chartview::RedrawHold hold(m_chart);
     store(side, ordered(side, hz));
     if (m_traits.rules == CutRules::Pattern)
         showOnChart(side, stored(side));
@@ -129,6 +131,7 @@ void CutPair::sliderMoved(Side side, int value)
         return;
     if (m_traits.rules == CutRules::Pattern && value == stored(side))
         return;
+    const Chartview::RedrawHold hold(m_chart);
     // A slider moved past the other cut springs back onto it.
     store(side, ordered(side, value));
     showOnChart(side, stored(side));
@@ -140,6 +143,7 @@ bool CutPair::handleDragged(const GEQ_Param &param)
     if (param.index != CutHandle::HighPass && param.index != CutHandle::LowPass)
         return false;
     const Side side = param.index == CutHandle::HighPass ? Low : High;
+    const Chartview::RedrawHold hold(m_chart);
 
     const int dragged = param.freq;
     // The type follows the dragged frequency, taken before the ordering.

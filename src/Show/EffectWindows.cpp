@@ -8,6 +8,7 @@
 #include "Protocol.h"
 #include "ui_EffectWindows.h"
 
+#include <QBitArray>
 #include <QDebug>
 #include <QEvent>
 #include <QLineEdit>
@@ -238,6 +239,7 @@ bool EffectWindows::eventFilter(QObject *watched, QEvent *event)
 void EffectWindows::showGroup(int group, int selection)
 {
     eqGroup = group == EchoGroup ? EchoGroup : ReverbGroup;
+    const Chartview::RedrawHold hold(chart());
     showCutPair(m_groupCuts[eqGroup]);
     setUpChartCuts();
     fillCutCurve(eqParams);
@@ -253,6 +255,7 @@ void EffectWindows::showGroup(int group, int selection)
 void EffectWindows::updateData()
 {
     const InputPause pause(acceptInput);
+    const Chartview::RedrawHold hold(chart());
     setUpChartCuts();
     fillCutCurve(eqParams);
     fillBandCurve(eqParams, bandRecord(eqGroup == EchoGroup ? 0 : kBandsPerGroup));
@@ -263,7 +266,7 @@ void EffectWindows::updateData()
     chart()->setAllParams(eqParams);
     chart()->selectBand(-1);
 
-    clearTypeButtonStyles();
+    QBitArray lit(3 * bandColumns());
     for (int band = 0; band < bandColumns(); ++band) {
         const ChannelParam &rec = bandRecord(band);
         const int slot = bandSlot(band);
@@ -271,8 +274,9 @@ void EffectWindows::updateData()
             continue;
         showBand(band);
         if (rec.bandType[slot] <= 2)
-            markTypeButton(3 * band + rec.bandType[slot]);
+            lit.setBit(3 * band + rec.bandType[slot]);
     }
+    showTypeButtons(lit);
 
     refreshCuts();
     for (int row = 0; row < kEffectParamCount; ++row) {

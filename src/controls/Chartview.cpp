@@ -36,6 +36,27 @@ Chartview::Chartview(QWidget *parent)
 
 Chartview::~Chartview() = default;
 
+Chartview::RedrawHold::RedrawHold(Chartview *chart) : chart(chart)
+{
+    ++chart->redrawHolds;
+}
+
+Chartview::RedrawHold::~RedrawHold()
+{
+    if (chart && --chart->redrawHolds == 0)
+        chart->settleRedraw();
+}
+
+void Chartview::settleRedraw()
+{
+    const HeldRedraw held = heldRedraw;
+    heldRedraw = HeldRedraw::None;
+    if (held == HeldRedraw::All)
+        drawAll(heldSelection);
+    else if (held == HeldRedraw::Selection)
+        drawSelection(heldSelection);
+}
+
 // ---------------------------------------------------------------- selection
 
 int Chartview::effectiveSelection() const
@@ -69,7 +90,9 @@ void Chartview::selectBand(int index)
     if (effectiveSelection() == -1) {
         redrawAll();
     } else {
-        rebuildFills();
+        // Held, the selection redraw renews the fills itself when it is drawn.
+        if (redrawHolds == 0)
+            rebuildFills(effectiveSelection());
         redrawSelection();
     }
 }
@@ -405,9 +428,20 @@ void Chartview::redrawAll()
 {
     if (!drawEnabled || !layers.hasGrid())
         return;
-    const int sel = effectiveSelection();
-    QImage &view = layers.startView(sel);
+    // The section values follow the cut types now, held or not: a selection
+    // redraw after this one draws with them.
     curve.applyCutTypes();
+    if (redrawHolds > 0) {
+        heldRedraw = HeldRedraw::All;
+        heldSelection = effectiveSelection();
+        return;
+    }
+    drawAll(effectiveSelection());
+}
+
+void Chartview::drawAll(int sel)
+{
+    QImage &view = layers.startView(sel);
     const int bandCount = curve.bandCount();
     if (bandCount == -1 || !geometry.usable()) {
         update();
@@ -433,11 +467,10 @@ void Chartview::redrawAll()
     update();
 }
 
-void Chartview::rebuildFills()
+void Chartview::rebuildFills(int sel)
 {
     if (!layers.hasGrid())
         return;
-    const int sel = effectiveSelection();
     QImage &fills = layers.startFills(sel, curve.values(), curve.bandsInUse());
     const int bandCount = curve.bandCount();
     if (bandCount <= 0 || !geometry.usable())
@@ -456,12 +489,21 @@ void Chartview::redrawSelection()
 {
     if (!drawEnabled || !layers.hasGrid())
         return;
-    const int sel = effectiveSelection();
+    if (redrawHolds > 0) {
+        heldRedraw = HeldRedraw::Selection;
+        heldSelection = effectiveSelection();
+        return;
+    }
+    drawSelection(effectiveSelection());
+}
+
+void Chartview::drawSelection(int sel)
+{
     // A layer of another size, built around another selection (the selection
     // is shared by all charts) or before an unselected band changed would
     // show the wrong fills.
     if (!layers.fillsCurrent(sel, curve.values(), curve.bandsInUse()))
-        rebuildFills();
+        rebuildFills(sel);
     QImage &view = layers.startViewOverFills(sel);
     const auto scheduleRepaint = [this] {
         if (layers.viewIsPartial())
@@ -506,6 +548,7 @@ void Chartview::redrawSelection()
 
 void Chartview::paintEvent(QPaintEvent *)
 {
+    settleRedraw();
     QPainter p(this);
     p.drawImage(0, 0, layers.view());
 }
@@ -527,6 +570,7 @@ void Chartview::timerPaintIcon()
 
 void Chartview::updateRadius(QVariant)
 {
+    settleRedraw();
     const int sel = effectiveSelection();
     pulse.keepPulsing(sel != -1);
     // With nothing selected the picture only needs renewing if it still
@@ -537,6 +581,7 @@ void Chartview::updateRadius(QVariant)
 
 void Chartview::ontimeout()
 {
+    settleRedraw();
     if (effectiveSelection() == -1) {
         // The selection went elsewhere: stop pulsing, show it once.
         pulse.keepPulsing(false);
@@ -552,11 +597,13 @@ void Chartview::ontimeout()
 
 void Chartview::mousePressEvent(QMouseEvent *event)
 {
+    // The hit squares are those of the picture as drawn.
+    settleRedraw();
     const QPoint p = event->localPos().toPoint();
     drag.press(p);
     pulse.restartAnimation();
     selIndex = picker.pick(p, curve.bandCount(), bandHandlesVisible, cutsSelectable);
-    rebuildFills();
+    rebuildFills(effectiveSelection());
 
     emit selectChang(selIndex);
 
@@ -619,6 +666,8 @@ void Chartview::mouseMoveEvent(QMouseEvent *event)
     const bool band = sel < kLowCutIndex;
     const int side = sel == kLowCutIndex ? 0 : 1;
 
+    // The page stores and reports the step before the chart draws it.
+    const RedrawHold hold(this);
     if (left && band) {
         ChartDrag::moveBand(curve, geometry, sel, p.x(), p.y());
         redrawSelection();

@@ -18,6 +18,7 @@
 #include "ChartTypes.h"
 
 #include <QPointF>
+#include <QPointer>
 #include <QVariant>
 #include <QVector>
 #include <QWidget>
@@ -31,6 +32,23 @@ class Chartview : public QWidget
 public:
     explicit Chartview(QWidget *parent = nullptr);
     ~Chartview() override;
+
+    // While one lives, the chart's redraws wait: what was asked for last is
+    // drawn once, when the last hold ends, or at once when a paint, a press
+    // or an animation step needs the picture. A page's refresh or edit asks
+    // for several redraws in a row, each of which starts the picture over,
+    // and an edit's report need not wait for the drawing.
+    class RedrawHold
+    {
+    public:
+        explicit RedrawHold(Chartview *chart);
+        ~RedrawHold();
+        RedrawHold(const RedrawHold &) = delete;
+        RedrawHold &operator=(const RedrawHold &) = delete;
+
+    private:
+        QPointer<Chartview> chart;
+    };
 
     // Curve and page operations.
     void setAllParams(EqCurveParams p);
@@ -120,7 +138,13 @@ private:
     // After a value changed: in full while nothing is selected, else over the
     // fills.
     void redrawForSelection();
-    void rebuildFills();
+    void rebuildFills(int sel);
+    // The drawing of redrawAll and redrawSelection, for the selection they
+    // were asked with.
+    void drawAll(int sel);
+    void drawSelection(int sel);
+    // Draws a held redraw now.
+    void settleRedraw();
     // Draws what the scene asks and keeps the hit squares the drawing leaves.
     void drawBandHandle(QPainter &p, const ChartScene &scene, int band);
     void drawCutHandle(QPainter &p, const ChartScene &scene, int side);
@@ -143,6 +167,11 @@ private:
 
     // One selection for every chart of the program.
     static int selIndex;
+
+    enum class HeldRedraw { None, All, Selection };
+    int redrawHolds = 0;
+    HeldRedraw heldRedraw = HeldRedraw::None;
+    int heldSelection = -1;
 
     bool eqEnabled = false;
     bool altCutRangeEnabled = false;

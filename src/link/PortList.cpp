@@ -1,5 +1,7 @@
 #include "PortList.h"
 
+#include "PortListCache.h"
+
 #include <QSerialPortInfo>
 
 namespace {
@@ -43,7 +45,9 @@ QString describePort(const QString &systemDescription, bool hasUsbIds,
 #endif
 }
 
-QList<PortEntry> systemPortList()
+namespace {
+
+QList<PortEntry> askSystem()
 {
     QList<PortEntry> ports;
     const QList<QSerialPortInfo> infos = QSerialPortInfo::availablePorts();
@@ -54,4 +58,12 @@ QList<PortEntry> systemPortList()
                                    info.productIdentifier())});
     }
     return ports;
+}
+
+} // namespace
+
+QList<PortEntry> systemPortList()
+{
+    static PortListCache cache(PortListCache::systemPlaces(), askSystem);
+    return cache.ports();
 }

@@ -21,6 +21,8 @@ QList<PortEntry> availablePortList();
 // An empty function restores the system's list.
 void setPortListFunc(PortListFunc func);
 
+// The system's own list. It is asked again only when the system's serial
+// devices may have changed (PortListCache).
 QList<PortEntry> systemPortList();
 
 // How a port is described to the program. Off Windows, the driver's text

@@ -5,6 +5,7 @@
 // and panel-lock commands. It alone wires the pages, itself and the link.
 
 #include <QByteArray>
+#include <QIcon>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -135,6 +136,8 @@ private:
     QStringList portQueue;
     QString currentPort;
     QToolButton *lockButton = nullptr;
+    QIcon lockedIcon;
+    QIcon unlockedIcon;
     QTranslator *translator = nullptr;
     QByteArray volumesBackup;
     QTimer *heartbeatTimer = nullptr;

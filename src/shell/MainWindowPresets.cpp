@@ -212,13 +212,21 @@ void MainWindow::applyLockState()
 void MainWindow::updateLockButton()
 {
     const bool locked = AllData::params.panelLock != 0;
-    lockButton->setIcon(QIcon(locked ? QStringLiteral(":/img/image/Lock .png")
-                                     : QStringLiteral(":/img/image/UnLock.png")));
+    // Each read once: an icon made from a file decodes the picture to learn
+    // its size.
+    QIcon &icon = locked ? lockedIcon : unlockedIcon;
+    if (icon.isNull())
+        icon = QIcon(locked ? QStringLiteral(":/img/image/Lock .png")
+                            : QStringLiteral(":/img/image/UnLock.png"));
+    lockButton->setIcon(icon);
     unlockAction->setChecked(!locked);
     lockAction->setChecked(locked);
     const int h = menuBar()->height();
     lockButton->setFixedSize(h, h);
-    lockButton->setStyleSheet(
-        QStringLiteral("QToolButton{background-color: rgba(255, 255, 255,255);border: 0px;};"));
+    // Set again, the same sheet would be parsed and the button polished anew.
+    const QString style =
+        QStringLiteral("QToolButton{background-color: rgba(255, 255, 255,255);border: 0px;};");
+    if (lockButton->styleSheet() != style)
+        lockButton->setStyleSheet(style);
     lockButton->move(mdiArea->width() / 2 - 10, 0);
 }

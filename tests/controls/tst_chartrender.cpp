@@ -61,6 +61,8 @@ private slots:
     void keptResponsesDrawTheSamePicture_data();
     void keptResponsesDrawTheSamePicture();
     void fillsFollowAnUnselectedBand();
+    void heldRedrawsDrawTheLastPicture();
+    void heldRedrawsSettleWhenNeeded();
     void screenFollowsADrag();
 };
 
@@ -402,6 +404,61 @@ void TestChartRender::fillsFollowAnUnselectedBand()
     fresh.setAllParams(edited.getParams());
     fresh.redrawSelection();
     QCOMPARE(picture(fresh), picture(edited));
+}
+
+void TestChartRender::heldRedrawsDrawTheLastPicture()
+{
+    // Held, only the last redraw asked for is drawn; the picture must be the
+    // one the same operations draw one at a time, also for a selection
+    // redraw that follows a full one (which renews the cut sections).
+    Chartview held, direct;
+    held.show();
+    direct.show();
+    EqCurveParams p = makeCurve(7);
+    for (int b = 0; b < 7; ++b)
+        p.gain[b] = float(b * 5 - 15);
+    p.hpfFreq = 90.f;
+    p.lpfFreq = 8000.f;
+    p.hpfType = 6;
+    p.lpfType = 6;
+    const auto operate = [&p](Chartview &c) {
+        c.selectBand(-1);
+        c.setEqEnabled(false);
+        c.setAllParams(p);
+        c.selectBand(3);
+        c.setSelectedGain(5.f);
+        c.setBandType(1, 2);
+    };
+    operate(direct);
+    {
+        const Chartview::RedrawHold outer(&held);
+        const Chartview::RedrawHold inner(&held);
+        operate(held);
+    }
+    QCOMPARE(picture(held), picture(direct));
+}
+
+void TestChartRender::heldRedrawsSettleWhenNeeded()
+{
+    // A press during a hold picks by the handles where they now are, and a
+    // paint shows what was asked so far.
+    Chartview held, direct;
+    held.show();
+    direct.show();
+    EqCurveParams p = makeCurve(7);
+    direct.setAllParams(p);
+    direct.selectBand(2);
+    direct.setSelectedGain(-9.f);
+
+    const Chartview::RedrawHold hold(&held);
+    held.setAllParams(p);
+    held.selectBand(2);
+    held.setSelectedGain(-9.f);
+    held.selectBand(-1);
+    QTest::mousePress(&held, Qt::LeftButton, Qt::NoModifier, handleCentre(held, 2));
+    QCOMPARE(held.selectedIndex(), 2);
+    QTest::mouseRelease(&held, Qt::LeftButton, Qt::NoModifier, handleCentre(held, 2));
+    QCOMPARE(picture(held), picture(direct));
 }
 
 void TestChartRender::screenFollowsADrag()
