@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "AllData.h"
+#include "BenchFigures.h"
 #include "CommunicationExecute.h"
 #include "CommunicationSerialPort.h"
 #include "DeviceEmulator.h"
@@ -47,14 +48,7 @@ QByteArray levelFrame(int channel, int value)
     return frameOf(p);
 }
 
-double percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5));
-    return v[i];
-}
+using bench::percentile;
 
 // Runs the event loop until done() holds. Unlike QTest::qWaitFor it never
 // sleeps, so handlers see events the moment they arrive.

@@ -4,6 +4,7 @@
 // preset file up to its push. Prints one table; run a release build.
 
 #include "AllData.h"
+#include "BenchFigures.h"
 #include "DemoDevice.h"
 #include "DeviceEmulator.h"
 #include "MainWindow.h"
@@ -60,16 +61,8 @@ public:
     QString file;
 };
 
-struct Figures
-{
-    double min, median, max;
-};
-
-Figures summarise(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return {v.front(), v[v.size() / 2], v.back()};
-}
+using bench::Figures;
+using bench::summarise;
 
 void printRow(const char *what, int runs, const Figures &f, const char *goal)
 {

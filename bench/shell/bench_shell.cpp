@@ -4,6 +4,7 @@
 // refresh and its chart's redraw. Prints one table; run a release build.
 
 #include "AllData.h"
+#include "BenchFigures.h"
 #include "Chartview.h"
 #include "HomeWindow.h"
 #include "MainWindow.h"
@@ -29,16 +30,8 @@
 
 namespace {
 
-struct Figures
-{
-    double min, median, max;
-};
-
-Figures summarise(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return {v.front(), v[v.size() / 2], v.back()};
-}
+using bench::Figures;
+using bench::summarise;
 
 void printRow(const char *what, int runs, const Figures &f, const char *unit, const char *goal)
 {

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "BenchFigures.h"
 #include "DeviceEmulator.h"
 #include "UpdateThread.h"
 
@@ -24,23 +25,12 @@ constexpr int kAckBytes = 7;
 constexpr int kShortFrameBytes = 7;                    // header and end frame
 constexpr int kDataFrameBytes = UpdateThread::ChunkSize + 7;
 
-double percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5));
-    return v[i];
-}
-
-struct Spread
-{
-    double min, median, max;
-};
+using bench::percentile;
+using Spread = bench::Figures;
 
 Spread spread(const std::vector<double> &v)
 {
-    return {percentile(v, 0), percentile(v, 0.5), percentile(v, 1)};
+    return bench::summarise(v);
 }
 
 void row(const char *what, const Spread &s, const char *unit, const char *note = "")
