@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
+#include <QVariantAnimation>
 
 // The selection every chart shares, back to none.
 inline void clearSharedSelection()
@@ -83,6 +85,18 @@ public:
             QTest::qWait(40);
         } while (paints != seen);
     }
+    // Waits until the chart's selection animation is over and what it asked
+    // for is painted. A quiet stretch of time shows nothing on a loaded
+    // machine, where events can wait longer than the stretch.
+    bool waitForStill(Chartview &chart, int ms = 5000)
+    {
+        auto *anim = chart.findChild<QVariantAnimation *>();
+        if (!anim || !QTest::qWaitFor([anim] { return anim->state() == QAbstractAnimation::Stopped; }, ms))
+            return false;
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        return true;
+    }
     // Waits for the next paint, for at most the given time.
     bool waitForPaint(int ms)
     {
@@ -94,6 +108,12 @@ public:
         return paints != seen;
     }
 };
+
+// The timer of the chart's pulse, its only timer.
+inline QTimer *pulseTimer(Chartview &chart)
+{
+    return chart.findChild<QTimer *>();
+}
 
 // A curve of n peaking bands at Q 1.4, 0 dB, spread over the decades.
 inline EqCurveParams makeCurve(int n)

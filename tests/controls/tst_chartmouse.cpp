@@ -448,14 +448,16 @@ void TestChartMouse::pulseStopsWhenSelectionClearedElsewhere()
     PaintCounter counter(&b);
     press(&b, handleCentre(b, 2));
     release(&b, handleCentre(b, 2));
-    counter.waitForQuiet();
-    QVERIFY(counter.waitForPaint(1000)); // pulsing
+    QVERIFY(counter.waitForStill(b));
+    QVERIFY(pulseTimer(b)->isActive());
+    QVERIFY(counter.waitForPaint(5000)); // pulsing
     // Another page clears the shared selection; this chart's own animation
     // is over, so only its pulse can notice: it shows the chart once
     // without the selection and stops.
     a.selectBand(-1);
-    QVERIFY(counter.waitForPaint(1000));
-    counter.waitForQuiet();
+    QVERIFY(counter.waitForPaint(5000));
+    QTRY_VERIFY(!pulseTimer(b)->isActive());
+    QVERIFY(counter.waitForStill(b));
     const QImage settled = picture(b);
     const int paints = counter.paints;
     QTest::qWait(700);

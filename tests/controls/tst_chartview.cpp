@@ -323,19 +323,27 @@ void TestChartview::selectSameDoesNotRestart()
     PaintCounter counter(&chart);
     chart.show();
     chart.setAllParams(makeCurve(7));
-    counter.waitForQuiet();
+    QVERIFY(counter.waitForStill(chart));
+    auto *anim = chart.findChild<QVariantAnimation *>();
+    QVERIFY(anim);
+    QSignalSpy started(anim, &QAbstractAnimation::stateChanged);
     const int atSelect = counter.paints;
     chart.selectBand(2);
-    QTest::qWait(200);
-    QVERIFY2(counter.paints - atSelect >= 2, qPrintable(QString::number(counter.paints - atSelect)));
-    counter.waitForQuiet();
-    QVERIFY(counter.waitForPaint(1000)); // the pulse
-    counter.waitForQuiet();
+    QCOMPARE(anim->state(), QAbstractAnimation::Running);
+    QTRY_VERIFY(counter.paints - atSelect >= 2);
+    QVERIFY(counter.waitForStill(chart));
+    QVERIFY(pulseTimer(chart)->isActive());
+    QVERIFY(counter.waitForPaint(5000)); // the pulse
+    started.clear();
     chart.selectBand(2);
-    QVERIFY(!counter.waitForPaint(100)); // no animation, no redraw
+    QCOMPARE(started.count(), 0); // no animation
+    QVERIFY(pulseTimer(chart)->isActive());
     chart.selectBand(-1);
-    counter.waitForQuiet();
-    QVERIFY(!counter.waitForPaint(400)); // nothing selected: no pulse
+    QVERIFY(counter.waitForStill(chart));
+    QVERIFY(!pulseTimer(chart)->isActive()); // nothing selected: no pulse
+    const int still = counter.paints;
+    QTest::qWait(400);
+    QCOMPARE(counter.paints, still);
 }
 
 void TestChartview::moveCutNeedsCutSelected()
