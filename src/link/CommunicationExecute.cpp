@@ -120,7 +120,7 @@ void CommunicationExecute::dropEarlierInput()
     if (!checkFunc.load())
         return;
     readBuffers.clear();
-    if (device && device->isDeviceOpen())
+    if (device)
         device->discardInput();
 }
 
@@ -141,9 +141,8 @@ void CommunicationExecute::writeToDevice(SendMesStr message)
 {
     if (message.kind != kSerialKind || !device)
         return;
-    // A port closed after a line failure gets nothing.
-    if (device->isDeviceOpen())
-        device->writeDevice(message.frame);
+    // A port closed after a line failure gets nothing: the link refuses it.
+    device->writeDevice(message.frame);
 }
 
 void CommunicationExecute::onTimeoutRewrite()

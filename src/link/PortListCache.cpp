@@ -11,6 +11,7 @@
 #ifdef Q_OS_LINUX
 #include <dirent.h>
 #include <sys/stat.h>
+#include <time.h>
 #endif
 
 namespace {
@@ -20,6 +21,17 @@ void appendRaw(QByteArray &to, const T &value)
 {
     to.append(reinterpret_cast<const char *>(&value), int(sizeof value));
 }
+
+#ifdef Q_OS_LINUX
+// Coarser than any clock a folder's times are taken from.
+constexpr time_t kSettleSeconds = 1;
+
+// Also a time ahead of now, as after the clock was set back.
+bool changedWithin(const struct timespec &when, const struct timespec &now)
+{
+    return when.tv_sec + kSettleSeconds >= now.tv_sec;
+}
+#endif
 
 } // namespace
 
@@ -62,12 +74,19 @@ QByteArray PortListCache::stamp() const
     // A folder's times move with every entry made, renamed or removed in it
     // (a new node, udev's record of a device's properties); its size with
     // the number of entries, for two changes within one tick of its clock.
+    // A change in the same tick as this reading, though, as when udev renames
+    // a device's record into place just after, would leave the times and the
+    // size as read: a folder changed that recently tells nothing yet.
+    struct timespec now = {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
     for (const QString &folder : places.watched) {
         struct stat st = {};
         if (::stat(QFile::encodeName(folder).constData(), &st) != 0) {
             stamp.append("-");
             continue;
         }
+        if (changedWithin(st.st_mtim, now))
+            return {};
         appendRaw(stamp, st.st_ino);
         appendRaw(stamp, st.st_size);
         appendRaw(stamp, st.st_mtim.tv_sec);

@@ -4,8 +4,8 @@
 // every virtual console, some 15 to 25 ms), while what the answer depends on
 // is cheap to read: the tty devices in sysfs, each with the node it gets anew
 // whenever it appears, the folder of the device nodes and udev's property
-// database. Where the tty folder cannot be read (other systems), every call
-// asks.
+// database. Where the tty folder cannot be read (other systems), and while a
+// watched folder has only just changed, every call asks.
 
 #include "PortList.h"
 
@@ -34,7 +34,8 @@ public:
 
     QList<PortEntry> ports();
 
-    // What was read of the places; empty when the tty folder cannot be read.
+    // What was read of the places; empty when the tty folder cannot be read
+    // or a watched folder changed within the last second or two.
     QByteArray stamp() const;
 
 private:

@@ -22,9 +22,10 @@ public:
     // link, a local port number for the UDP link, which has no rate).
     virtual bool openDevice(const QString &address, int rate) = 0;
     virtual bool isDeviceOpen() const = 0;
-    // False when nothing could be written.
+    // False when nothing could be written, as to a device that is not open.
     virtual bool writeDevice(const QByteArray &bytes) = 0;
-    // Drops whatever the device has received and not yet passed on.
+    // Drops whatever the device has received and not yet passed on; nothing
+    // to do when it is not open.
     virtual void discardInput() = 0;
     // Closes the link's device, deletes it and forgets it. Whoever deletes
     // the link calls this first: the destructor leaves the device alone.

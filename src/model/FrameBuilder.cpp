@@ -176,8 +176,10 @@ QByteArray channelPayload(int type, int code, int index)
             if (!appendEqualiser(out, type, own, index))
                 return {};
             break;
-        case V::EchoRows: appendEffectRows(out, 0, 8); break;
-        case V::ReverbRows: appendEffectRows(out, 9, 21); break;
+        case V::EchoRows: appendEffectRows(out, 0, Code::EchoRowCount - 1); break;
+        case V::ReverbRows:
+            appendEffectRows(out, Code::EchoRowCount, kEffectParamCount - 1);
+            break;
         default: appendField(out, c, rule.value, rule.byte, rule.word); break;
         }
         break;

@@ -5,6 +5,7 @@
 #include "PortList.h"
 #include "PortListCache.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -41,6 +42,7 @@ private slots:
     void askedAgainWhenSomethingMoved_data();
     void askedAgainWhenSomethingMoved();
     void askedAgainAfterAMoveWhileAsked();
+    void askedEveryTimeWhileAFolderIsFresh();
     void alwaysAskedWithoutTheTtyFolder();
     void systemListTwice();
 
@@ -116,6 +118,7 @@ void TestPortList::askedAgainWhenSomethingMoved()
         QVERIFY(setFolderTime(root->filePath(QStringLiteral("udev")), 2000));
     } else if (change == QLatin1String("database")) {
         QVERIFY(QDir(root->path()).mkdir(QStringLiteral("udev")));
+        QVERIFY(setFolderTime(root->filePath(QStringLiteral("udev")), 2000));
     }
     QCOMPARE(cache.ports().value(0).name, QStringLiteral("ttyUSB2"));
     QCOMPARE(asked, 2);
@@ -136,6 +139,25 @@ void TestPortList::askedAgainAfterAMoveWhileAsked()
     QCOMPARE(asked, 2);
     cache.ports();
     QCOMPARE(asked, 2);
+}
+
+// A folder changed in the current tick of its clock may change again within
+// it, leaving its times as they were read: nothing is kept until it settles.
+void TestPortList::askedEveryTimeWhileAFolderIsFresh()
+{
+    const QString udev = root->filePath(QStringLiteral("udev"));
+    QVERIFY(setFolderTime(udev, int(QDateTime::currentSecsSinceEpoch())));
+    PortListCache cache(places(), [this] { return answer(); });
+    QVERIFY(cache.stamp().isEmpty());
+    cache.ports();
+    cache.ports();
+    QCOMPARE(asked, 2);
+
+    QVERIFY(setFolderTime(udev, 3000));
+    QVERIFY(!cache.stamp().isEmpty());
+    cache.ports();
+    cache.ports();
+    QCOMPARE(asked, 3);
 }
 
 void TestPortList::alwaysAskedWithoutTheTtyFolder()
