@@ -10,6 +10,7 @@
 // changes the picture includes its paint: the events are processed after the
 // step, so the widget's paint lands inside the timing.
 
+#include "BenchFigures.h"
 #include "Chartview.h"
 #include "ReferenceChart.h"
 
@@ -17,7 +18,6 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMouseEvent>
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -57,26 +57,6 @@ void runRounds(std::vector<Series *> series, int rounds)
             }
         }
     }
-}
-
-struct Stats
-{
-    double median = 0, min = 0, mean = 0;
-};
-
-Stats statsOf(std::vector<double> ms)
-{
-    Stats s;
-    if (ms.empty())
-        return s;
-    std::sort(ms.begin(), ms.end());
-    s.median = ms[ms.size() / 2];
-    s.min = ms.front();
-    double sum = 0;
-    for (double v : ms)
-        sum += v;
-    s.mean = sum / double(ms.size());
-    return s;
 }
 
 EqCurveParams pageCurve()
@@ -254,25 +234,25 @@ int main(int argc, char **argv)
     settle(2000);
     const int idlePaints = chartPaints.paints;
 
-    const Stats refStats = statsOf(ref.ms);
-    const Stats copyStats = statsOf(copy.ms);
+    const bench::Figures refStats = bench::summarise(ref.ms);
+    const bench::Figures copyStats = bench::summarise(copy.ms);
     std::printf("Equaliser chart, %d x %d, 7 bands, type-6 cuts\n", chart.width(), chart.height());
-    std::printf("%-48s %10s %10s %10s %8s %9s %9s\n", "operation", "median ms", "min ms", "mean ms", "goal ms",
+    std::printf("%-48s %10s %10s %10s %8s %9s %9s\n", "operation", "median ms", "min ms", "max ms", "goal ms",
                 "x ref", "x copy");
     const std::vector<const Series *> shown{&mathAll, &mathOne, &redraw, &redrawChanged, &drag, &dragOnly,
                                             &paint, &ref, &copy};
     for (const Series *s : shown) {
-        const Stats st = statsOf(s->ms);
-        std::printf("%-48s %10.4f %10.4f %10.4f %8s %9.3f %9.2f\n", s->what, st.median, st.min, st.mean, s->goal,
+        const bench::Figures st = bench::summarise(s->ms);
+        std::printf("%-48s %10.4f %10.4f %10.4f %8s %9.3f %9.2f\n", s->what, st.median, st.min, st.max, s->goal,
                     st.median / refStats.median, st.median / copyStats.median);
     }
     std::printf("%-48s %10d %10s %10s %8s\n", "repaints in 2 s idle, nothing selected", idlePaints, "", "", "0");
     std::printf("paints per step: full redraw %.2f, drag %.2f, reference %.2f (each should be 1)\n", redrawPaints,
                 dragPaints, refPaints);
 
-    const double dragRef = statsOf(drag.ms).median / refStats.median;
-    const double dragCopy = statsOf(drag.ms).median / copyStats.median;
-    const double redrawRef = statsOf(redrawChanged.ms).median / refStats.median;
+    const double dragRef = bench::summarise(drag.ms).median / refStats.median;
+    const double dragCopy = bench::summarise(drag.ms).median / copyStats.median;
+    const double redrawRef = bench::summarise(redrawChanged.ms).median / refStats.median;
     std::printf("\nratio goals\n");
     std::printf("%-56s %8.3f  goal <= 0.25  %s\n", "drag step with its paint / reference full redraw", dragRef,
                 dragRef <= 0.25 ? "met" : "MISSED");
@@ -284,7 +264,7 @@ int main(int argc, char **argv)
     // One line of every median, for collecting several runs.
     std::printf("\nmedians");
     for (const Series *s : shown)
-        std::printf(" %s=%.4f", s->key.c_str(), statsOf(s->ms).median);
+        std::printf(" %s=%.4f", s->key.c_str(), bench::summarise(s->ms).median);
     std::printf(" dragRef=%.4f dragCopy=%.3f redrawChangedRef=%.4f\n", dragRef, dragCopy, redrawRef);
     return 0;
 }

@@ -1,9 +1,11 @@
 #include "ChartPainter.h"
 
 #include "ChartCpu.h"
+#include "ChartCurve.h"
 #include "ChartGeometry.h"
 #include "ChartLayers.h"
 #include "ChartMath.h"
+#include "ChartPicker.h"
 #include "ChartTypes.h"
 
 #include <QPainter>
@@ -26,9 +28,9 @@ const QColor lpfRingColor(0, 255, 0, 150);
 const QColor cutTextColor(255, 255, 0);
 
 constexpr int kBandColorCount = 15;
-constexpr int kMaxBands = 31;
-constexpr int kLowCutIndex = 100;
-constexpr int kHighCutIndex = 200;
+constexpr int kMaxBands = ChartCurve::kMaxBands;
+constexpr int kLowCutIndex = ChartPicker::kLowCutIndex;
+constexpr int kHighCutIndex = ChartPicker::kHighCutIndex;
 constexpr int kLabelPointSize = 8;
 constexpr int kDbLabelWidth = 20;
 

@@ -2,12 +2,7 @@
 
 namespace {
 
-constexpr int kBands = 31;
-
-int clampInt(int v, int lo, int hi)
-{
-    return v < lo ? lo : (v > hi ? hi : v);
-}
+constexpr int kBands = ChartCurve::kMaxBands;
 
 } // namespace
 
@@ -39,7 +34,7 @@ int ChartPicker::hitTest(const QPoint &p, int bandCount, bool bandsPickable, boo
 {
     hitList.clear();
     hitUnion = QRectF();
-    const int n = clampInt(bandCount, 0, kBands);
+    const int n = qBound(0, bandCount, kBands);
     if (bandsPickable) {
         for (int i = 0; i < n; ++i) {
             if (bandHitRects[i].contains(p)) {

@@ -3,6 +3,8 @@
 // behind, and the candidates of the last hit test, so that presses on stacked
 // handles go through them from the top one down.
 
+#include "ChartCurve.h"
+
 #include <QList>
 #include <QPoint>
 #include <QRectF>
@@ -30,7 +32,7 @@ public:
     const QRectF &candidateUnion() const { return hitUnion; }
 
 private:
-    QRectF bandHitRects[31];
+    QRectF bandHitRects[ChartCurve::kMaxBands];
     QRectF cutHitRects[2];
     QRectF hitUnion;
     QList<int> hitList;

@@ -108,28 +108,21 @@ const float *ChartResponses::bandFine(const EqCurveParams &p, int band)
     return ensureBand(bands[std::size_t(band)].fine, curveGrid().freq.data(), keyOf(p, band));
 }
 
-const float *ChartResponses::cutFine(float hpfFreq, const float hpfQ[4], float lpfFreq, const float lpfQ[4])
+const float *ChartResponses::cutFine(const ChartCurve &curve)
 {
+    const EqCurveParams &p = curve.values();
     CutKey k;
-    k.hpfFreq = hpfFreq;
-    k.lpfFreq = lpfFreq;
+    k.hpfFreq = p.hpfFreq;
+    k.lpfFreq = p.lpfFreq;
     for (int s = 0; s < 4; ++s) {
-        k.hpfQ[s] = hpfQ[s];
-        k.lpfQ[s] = lpfQ[s];
+        k.hpfQ[s] = curve.sectionQs(0)[s];
+        k.lpfQ[s] = curve.sectionQs(1)[s];
     }
     if (cutValid && cutKey == k)
         return cut.data();
     const float *freqs = curveGrid().freq.data();
-    for (int j = 0; j < ChartMath::kCurveGridPoints; ++j) {
-        float db = 0.0f;
-        for (int s = 0; s < 4; ++s) {
-            if (hpfQ[s] != 0.0f)
-                db += ChartMath::highPassDb(freqs[j], hpfFreq, hpfQ[s]);
-            if (lpfQ[s] != 0.0f)
-                db += ChartMath::lowPassDb(freqs[j], lpfFreq, lpfQ[s]);
-        }
-        cut[j] = db;
-    }
+    for (int j = 0; j < ChartMath::kCurveGridPoints; ++j)
+        cut[j] = curve.cutResponseDb(freqs[j]);
     cutKey = k;
     cutValid = true;
     return cut.data();
@@ -159,7 +152,7 @@ void ChartResponses::calcCurve(const ChartGeometry &g, const ChartCurve &curve)
     const float *bandDb[ChartCurve::kMaxBands];
     for (int b = 0; b < n; ++b)
         bandDb[b] = bandFine(p, b);
-    const float *cutDb = cutFine(p.hpfFreq, curve.sectionQs(0), p.lpfFreq, curve.sectionQs(1));
+    const float *cutDb = cutFine(curve);
     const float *xs = curveGridX();
     curvePts.reserve(ChartMath::kCurveGridPoints);
     for (int j = 0; j < ChartMath::kCurveGridPoints; ++j) {

@@ -45,8 +45,8 @@ private:
     // dB of one band on the band grid and on the summed-curve grid.
     const float *bandCoarse(const EqCurveParams &p, int band);
     const float *bandFine(const EqCurveParams &p, int band);
-    // dB of every present cut section on the summed-curve grid.
-    const float *cutFine(float hpfFreq, const float hpfQ[4], float lpfFreq, const float lpfQ[4]);
+    // dB of the curve's cut sections on the summed-curve grid.
+    const float *cutFine(const ChartCurve &curve);
 
     QVector<QPointF> curvePts, bandPts;
 

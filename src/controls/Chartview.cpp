@@ -85,16 +85,9 @@ void Chartview::selectBand(int index)
         return;
     selIndex = index;
     pulse.restartAnimation();
-    if (!drawEnabled)
-        return;
-    if (effectiveSelection() == -1) {
-        redrawAll();
-    } else {
-        // Held, the selection redraw renews the fills itself when it is drawn.
-        if (redrawHolds == 0)
-            rebuildFills(effectiveSelection());
-        redrawSelection();
-    }
+    // The selection redraw renews the fills when they were built around
+    // another selection.
+    redrawForSelection();
 }
 
 void Chartview::redrawForSelection()
@@ -603,7 +596,6 @@ void Chartview::mousePressEvent(QMouseEvent *event)
     drag.press(p);
     pulse.restartAnimation();
     selIndex = picker.pick(p, curve.bandCount(), bandHandlesVisible, cutsSelectable);
-    rebuildFills(effectiveSelection());
 
     emit selectChang(selIndex);
 
