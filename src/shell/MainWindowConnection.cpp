@@ -154,10 +154,7 @@ void MainWindow::onDisConnect()
 void MainWindow::finishDisconnect()
 {
     showHint("连接已断开！");
-    emit sigCloseDevice();
-    AllData::currentLink.kind.clear();
-    AllData::factoryResetPending = false;
-    updateTitle();
+    dropLink();
     disconnecting = false;
 }
 
