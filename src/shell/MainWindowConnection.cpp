@@ -8,6 +8,7 @@
 #include "PortList.h"
 #include "Prompts.h"
 #include "Protocol.h"
+#include "ShellShared.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -20,17 +21,14 @@ constexpr int kBaud = 115200;
 constexpr int kHeartbeatMs = 3500;
 constexpr int kDisconnectDelayMs = 500;
 
-bool connected()
-{
-    return !AllData::currentLink.kind.isEmpty();
-}
+using Shell::connected;
 
 } // namespace
 
 void MainWindow::showHint(const char *text)
 {
-    Prompts::current().information(this, QCoreApplication::translate("QLabel", "提示"),
-                                   QCoreApplication::translate("QLabel", text), QMessageBox::Ok);
+    Prompts::current().information(this, Shell::labelText("提示"), Shell::labelText(text),
+                                   QMessageBox::Ok);
 }
 
 void MainWindow::sendCommand(int type, int code, int index, int extra)
