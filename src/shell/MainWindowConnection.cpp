@@ -105,7 +105,6 @@ void MainWindow::onDeviceStatus(CommunicationType, QString text)
         openPending = false;
         if (connected())
             return;
-        CommunicationExecute::getInstance()->checkFunc.store(&AllData::takeFrame);
         AllData::awaitingHandshake = true;
         sendCommandTo({kSerialKind, currentPort}, Channel::Device, DeviceCode::Handshake,
                       DeviceCode::HandshakeOn, -1);
