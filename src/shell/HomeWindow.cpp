@@ -5,8 +5,6 @@
 #include "Protocol.h"
 #include "ShellShared.h"
 
-#include <QCoreApplication>
-
 #include <iterator>
 
 namespace {

@@ -10,7 +10,6 @@
 #include "Protocol.h"
 #include "ShellShared.h"
 
-#include <QCoreApplication>
 #include <QTimer>
 
 namespace {

@@ -12,7 +12,6 @@
 #include "SystemWindows.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>

@@ -5,7 +5,6 @@
 #include "Protocol.h"
 #include "ShellShared.h"
 
-#include <QCoreApplication>
 #include <QIntValidator>
 #include <QSignalMapper>
 
