@@ -3,8 +3,7 @@
 
 #include "AllData.h"
 #include "Protocol.h"
-
-#include <QCoreApplication>
+#include "ShellShared.h"
 
 #include <iterator>
 
@@ -12,10 +11,7 @@ namespace {
 
 constexpr int kMaxLevel = 80;
 
-QString labelText(const char *source)
-{
-    return QCoreApplication::translate("QLabel", source);
-}
+using Shell::labelText;
 
 // Tab titles by index, then the three volume labels carry the first three.
 const char *const kTabTitles[] = {"音乐", "麦克风", "效果", "中置", "超低", "环绕", "主输出"};

@@ -5,6 +5,7 @@
 #include "DAbout.h"
 #include "HomeWindow.h"
 #include "Prompts.h"
+#include "ShellShared.h"
 #include "SystemWindows.h"
 #include "UpdateDialog.h"
 #include "VLSendDatahandle.h"
@@ -22,14 +23,9 @@
 
 namespace {
 
-const char *const kSettingsFile = "./translations/user.ini";
-const char *const kCatalogues[] = {":/language/ch.qm", ":/language/en.qm"};
-constexpr int kPresetItems = 8;
+using Shell::labelText;
 
-QString labelText(const char *source)
-{
-    return QCoreApplication::translate("QLabel", source);
-}
+constexpr int kPresetItems = 8;
 
 } // namespace
 
@@ -217,7 +213,7 @@ void MainWindow::updateTitle()
     // Fixed texts, picked by the language index rather than a catalogue.
     static const char *const kStates[2][2] = {{"(未连接)", "(Disconnected)"},
                                               {"(已连接)", "(connected)"}};
-    const bool connected = !AllData::currentLink.kind.isEmpty();
+    const bool connected = Shell::connected();
     const bool english = AllData::language != 0;
     setWindowTitle(AllData::model + QLatin1Char(' ')
                    + QString::fromUtf8(kStates[connected][english]));
@@ -233,13 +229,13 @@ void MainWindow::onLanguage()
         AllData::language = 1;
     updateLanguageChecks();
     const int index = AllData::language == 1 ? 1 : 0;
-    if (translator->load(QString::fromLatin1(kCatalogues[index]))) {
+    if (translator->load(QString::fromLatin1(Shell::Catalogues[index]))) {
         // Installed once only: the list of translators must not grow with
         // every switch. Installing posts the language change to every window.
         QCoreApplication::removeTranslator(translator);
         QCoreApplication::installTranslator(translator);
     }
-    AllData::writeConfig(QString::fromLatin1(kSettingsFile), QStringLiteral("language"),
+    AllData::writeConfig(QString::fromLatin1(Shell::SettingsFile), QStringLiteral("language"),
                          QString::number(AllData::language));
 }
 
@@ -268,7 +264,7 @@ void MainWindow::about()
 
 void MainWindow::onAction_update()
 {
-    if (!AllData::currentLink.kind.isEmpty()) {
+    if (Shell::connected()) {
         Prompts::current().information(this, labelText("更新"), labelText("请先断开设备后再更新!"),
                                        QMessageBox::Ok);
         return;

@@ -8,8 +8,8 @@
 #include "PortList.h"
 #include "Prompts.h"
 #include "Protocol.h"
+#include "ShellShared.h"
 
-#include <QCoreApplication>
 #include <QTimer>
 
 namespace {
@@ -20,17 +20,14 @@ constexpr int kBaud = 115200;
 constexpr int kHeartbeatMs = 3500;
 constexpr int kDisconnectDelayMs = 500;
 
-bool connected()
-{
-    return !AllData::currentLink.kind.isEmpty();
-}
+using Shell::connected;
 
 } // namespace
 
 void MainWindow::showHint(const char *text)
 {
-    Prompts::current().information(this, QCoreApplication::translate("QLabel", "提示"),
-                                   QCoreApplication::translate("QLabel", text), QMessageBox::Ok);
+    Prompts::current().information(this, Shell::labelText("提示"), Shell::labelText(text),
+                                   QMessageBox::Ok);
 }
 
 void MainWindow::sendCommand(int type, int code, int index, int extra)
@@ -107,7 +104,6 @@ void MainWindow::onDeviceStatus(CommunicationType, QString text)
         openPending = false;
         if (connected())
             return;
-        CommunicationExecute::getInstance()->checkFunc.store(&AllData::takeFrame);
         AllData::awaitingHandshake = true;
         sendCommandTo({kSerialKind, currentPort}, Channel::Device, DeviceCode::Handshake,
                       DeviceCode::HandshakeOn, -1);
@@ -154,10 +150,7 @@ void MainWindow::onDisConnect()
 void MainWindow::finishDisconnect()
 {
     showHint("连接已断开！");
-    emit sigCloseDevice();
-    AllData::currentLink.kind.clear();
-    AllData::factoryResetPending = false;
-    updateTitle();
+    dropLink();
     disconnecting = false;
 }
 

@@ -8,10 +8,10 @@
 #include "PresetFile.h"
 #include "Prompts.h"
 #include "Protocol.h"
+#include "ShellShared.h"
 #include "SystemWindows.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -28,15 +28,8 @@ const char *const kPresetFilter = "Fenzo Files(*.fz)";
 const QString kPresetBoxTitle = QStringLiteral("Sorvanta Mirelix");
 const QString kFactoryBoxTitle = QStringLiteral("Morvalets  Zipra");
 
-QString labelText(const char *source)
-{
-    return QCoreApplication::translate("QLabel", source);
-}
-
-bool connected()
-{
-    return !AllData::currentLink.kind.isEmpty();
-}
+using Shell::connected;
+using Shell::labelText;
 
 int actionIndex(QAction *const actions[], QAction *action)
 {

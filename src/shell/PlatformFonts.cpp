@@ -28,9 +28,8 @@ const Mapping kMappings[] = {
     {"Norasi", &kSansCandidates},
 };
 
-QStringList installed(const QStringList &candidates)
+QStringList installed(const QStringList &candidates, const QStringList &families)
 {
-    const QStringList families = QFontDatabase().families();
     QStringList found;
     for (const QString &candidate : candidates) {
         if (families.contains(candidate, Qt::CaseInsensitive))
@@ -57,7 +56,7 @@ void installFontSubstitutions()
         // A machine that has the named face keeps it.
         if (families.contains(family, Qt::CaseInsensitive))
             continue;
-        const QStringList faces = installed(*m.candidates);
+        const QStringList faces = installed(*m.candidates, families);
         if (!faces.isEmpty())
             QFont::insertSubstitutions(family, faces);
     }

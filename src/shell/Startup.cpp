@@ -5,6 +5,7 @@
 #include "MainWindow.h"
 #include "MetaTypes.h"
 #include "PlatformFonts.h"
+#include "ShellShared.h"
 #include "VLSendDatahandle.h"
 
 #include <QApplication>
@@ -15,17 +16,11 @@
 
 #include <algorithm>
 
-namespace {
-
-const char *const kSettingsFile = "./translations/user.ini";
-const char *const kCatalogues[] = {":/language/ch.qm", ":/language/en.qm"};
-
-} // namespace
-
 int storedLanguage()
 {
     QString text;
-    AllData::readConfig(QString::fromLatin1(kSettingsFile), QStringLiteral("language"), text);
+    AllData::readConfig(QString::fromLatin1(Shell::SettingsFile), QStringLiteral("language"),
+                        text);
     bool ok = false;
     const int language = text.toInt(&ok, 10);
     // The program writes only 0 and 1; anything else starts in Chinese, as
@@ -50,7 +45,7 @@ std::unique_ptr<MainWindow> startMainWindow(QApplication &app)
     auto *translator = new QTranslator(&app);
     auto window = std::make_unique<MainWindow>();
     window->setTranslator(translator, language);
-    if (translator->load(QString::fromLatin1(kCatalogues[language])))
+    if (translator->load(QString::fromLatin1(Shell::Catalogues[language])))
         QCoreApplication::installTranslator(translator);
     window->setMinimumSize(1200, 700);
     // The enlarged size counts as chosen: shown unsized, a window takes its

@@ -3,8 +3,8 @@
 
 #include "AllData.h"
 #include "Protocol.h"
+#include "ShellShared.h"
 
-#include <QCoreApplication>
 #include <QIntValidator>
 #include <QSignalMapper>
 
@@ -14,12 +14,7 @@ namespace {
 
 constexpr int kRows = 6;
 constexpr int kMaxLevel = 80;
-const char *const kSettingsFile = "./translations/user.ini";
-
-QString labelText(const char *source)
-{
-    return QCoreApplication::translate("QLabel", source);
-}
+using Shell::labelText;
 
 // Row r (and r + 3) belongs to this channel and record.
 struct RowChannel
@@ -303,7 +298,7 @@ void SystemWindows::on_toolButton_Skin_clicked()
         AllData::skin = 1;
     else if (AllData::skin == 1)
         AllData::skin = 0;
-    AllData::writeConfig(QString::fromLatin1(kSettingsFile), QStringLiteral("SKIN"),
+    AllData::writeConfig(QString::fromLatin1(Shell::SettingsFile), QStringLiteral("SKIN"),
                          QStringLiteral("0") + QString::number(AllData::skin, 16));
     emit sigUpSkin();
 }

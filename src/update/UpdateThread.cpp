@@ -175,6 +175,10 @@ void UpdateThread::init(QString flag, QString PortName, int BaudRate)
         emit error(NoAnswer);
         return;
     }
+    // A port that refused its settings has reported code 11 already, and the
+    // dialog has moved on: nothing may be sent on it.
+    if (portFailed)
+        return;
     image = file;
     totalSize = image.size();
     acknowledged = 0;

@@ -171,6 +171,23 @@ private slots:
         QVERIFY(connectDevice(*f));
     }
 
+    void aDumpDuringTheDisconnectionLeavesNoHeartbeat()
+    {
+        ports->add();
+        QVERIFY(connectDevice(*f));
+        f->a().disconnectAction()->trigger();
+        QVERIFY(!f->a().heartbeatTimer()->isActive());
+        // The answer of a read-everything sent just before the request.
+        const CommunicationType link = AllData::currentLink;
+        QByteArray dump;
+        dump.append(char(6)).append(char(2)).append(AllData::modelToBytes());
+        QMetaObject::invokeMethod(f->window.get(), "onReadyRead", Q_ARG(CommunicationType, link),
+                                  Q_ARG(QByteArray, dump));
+        QVERIFY(waitForBox(f->prompts, QStringLiteral("连接已断开！")));
+        QVERIFY(!isConnected());
+        QVERIFY(!f->a().heartbeatTimer()->isActive());
+    }
+
     void everyPageReachesTheDevice_data()
     {
         QTest::addColumn<QString>("page");

@@ -206,6 +206,19 @@ private slots:
         QCOMPARE(codes, QList<int>{UpdateThread::NoAnswer});
     }
 
+    // A port that opens but refuses its settings is reported as code 11, and
+    // nothing is sent on it.
+    void refusedSettings()
+    {
+        QMetaObject::invokeMethod(downloader, "init", Qt::QueuedConnection,
+                                  Q_ARG(QString, file("fw.bin", patternImage(10))),
+                                  Q_ARG(QString, device->slavePath()), Q_ARG(int, 0));
+        QTRY_COMPARE(codes, QList<int>{UpdateThread::PortFailed});
+        quietFor(200);
+        QCOMPARE(codes, QList<int>{UpdateThread::PortFailed});
+        QCOMPARE(device->receivedCount(), 0);
+    }
+
     // Pulling the plug: one code 11, the port closed at once (no stream of
     // errors), and neither a resend nor a later code.
     void unplugged()

@@ -1,0 +1,28 @@
+#pragma once
+// What start-up, the main window and the shell's pages share: where the
+// settings live, the catalogue of each language index, the translation of
+// the texts set again on a language change, and the connection state.
+
+#include "AllData.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+namespace Shell {
+
+constexpr const char *SettingsFile = "./translations/user.ini";
+// By language index: 0 Chinese, 1 English.
+constexpr const char *Catalogues[] = {":/language/ch.qm", ":/language/en.qm"};
+
+inline QString labelText(const char *source)
+{
+    return QCoreApplication::translate("QLabel", source);
+}
+
+// A device counts as connected while the current link has a kind.
+inline bool connected()
+{
+    return !AllData::currentLink.kind.isEmpty();
+}
+
+} // namespace Shell
