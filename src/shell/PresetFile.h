@@ -13,8 +13,9 @@ namespace PresetFile {
 bool read(const QString &fileName, int size, QByteArray &bytes);
 
 // Writes the bytes whole or not at all: an earlier file of that name stays
-// as it was when the write fails. Where the folder has no room for a
-// temporary file, writes in place.
+// as it was when the write fails. Where no temporary file can be made beside
+// it (a folder the user may write a file into but not create one in), writes
+// in place, and a failed write there can leave the earlier file cut short.
 bool write(const QString &fileName, const QByteArray &bytes);
 
 } // namespace PresetFile
