@@ -5,6 +5,7 @@
 #include "DSlider.h"
 #include "InputPause.h"
 #include "Protocol.h"
+#include "StyleSheet.h"
 #include "SwitchButton.h"
 
 #include <QBitArray>
@@ -76,14 +77,9 @@ int parsedInt(const QString &text)
     return ok ? v : 0;
 }
 
-// Qt parses a style sheet and polishes the widget again on every
-// setStyleSheet, also for the sheet it already has; a refresh would do that
-// for every button of the page.
 void setSheet(QWidget *widget, const char *sheet)
 {
-    const QLatin1String text(sheet);
-    if (widget->styleSheet() != text)
-        widget->setStyleSheet(text);
+    setStyleSheetIfChanged(widget, QLatin1String(sheet));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "Prompts.h"
 #include "Protocol.h"
 #include "ShellShared.h"
+#include "StyleSheet.h"
 #include "SystemWindows.h"
 
 #include <QAction>
@@ -216,10 +217,8 @@ void MainWindow::updateLockButton()
     lockAction->setChecked(locked);
     const int h = menuBar()->height();
     lockButton->setFixedSize(h, h);
-    // Set again, the same sheet would be parsed and the button polished anew.
-    const QString style =
-        QStringLiteral("QToolButton{background-color: rgba(255, 255, 255,255);border: 0px;};");
-    if (lockButton->styleSheet() != style)
-        lockButton->setStyleSheet(style);
+    setStyleSheetIfChanged(
+        lockButton,
+        QLatin1String("QToolButton{background-color: rgba(255, 255, 255,255);border: 0px;};"));
     lockButton->move(mdiArea->width() / 2 - 10, 0);
 }
