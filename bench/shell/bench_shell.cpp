@@ -65,6 +65,18 @@ double median(const std::vector<double> &v)
     return summarise(v).median;
 }
 
+// Keeps language changes from the reference chart: a widget repaints on
+// every one, and the reference has no texts, so its repaint would only land
+// inside the program's language switch.
+class LanguageChangeFilter : public QObject
+{
+public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        return event->type() == QEvent::LanguageChange;
+    }
+};
+
 void settle()
 {
     for (int i = 0; i < 3; ++i)
@@ -191,6 +203,8 @@ int main(int argc, char *argv[])
     ReferenceChart reference;
     reference.resize(ReferenceChart::kPageWidth, ReferenceChart::kPageHeight);
     reference.setCurve(ReferenceChart::pageCurve());
+    LanguageChangeFilter noLanguageChange;
+    reference.installEventFilter(&noLanguageChange);
     reference.show();
     settle();
     const auto referenceRedraw = [&] {
