@@ -54,6 +54,25 @@ std::vector<double> sectionQs(int type)
 
 } // namespace
 
+EqCurveParams ReferenceChart::pageCurve()
+{
+    static const float freqs[] = {63, 160, 400, 1000, 2500, 6300, 12000};
+    static const float gains[] = {4, -3, 2.5f, -6, 3, -2, 5};
+    EqCurveParams p;
+    for (int i = 0; i < 7; ++i) {
+        p.freq[i] = freqs[i];
+        p.gain[i] = gains[i];
+        p.q[i] = 1.4f;
+        p.type[i] = i == 0 ? 1 : (i == 6 ? 2 : 0);
+    }
+    p.hpfFreq = 80;
+    p.lpfFreq = 12000;
+    p.hpfType = 6;
+    p.lpfType = 6;
+    p.bandCount = 7;
+    return p;
+}
+
 ReferenceChart::ReferenceChart(QWidget *parent)
     : QWidget(parent)
 {

@@ -12,6 +12,12 @@
 class ReferenceChart : public QWidget
 {
 public:
+    // The size of a channel page's chart, and a curve such a page shows:
+    // seven bands (a low shelf, five peaks, a high shelf) and type-6 cuts.
+    static constexpr int kPageWidth = 1190;
+    static constexpr int kPageHeight = 330;
+    static EqCurveParams pageCurve();
+
     explicit ReferenceChart(QWidget *parent = nullptr);
 
     void setCurve(const EqCurveParams &curve);

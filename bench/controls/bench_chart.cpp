@@ -11,6 +11,7 @@
 // step, so the widget's paint lands inside the timing.
 
 #include "BenchFigures.h"
+#include "BenchRounds.h"
 #include "Chartview.h"
 #include "ReferenceChart.h"
 
@@ -27,56 +28,13 @@
 
 namespace {
 
-constexpr int kWidth = 1190;
-constexpr int kHeight = 330;
+using bench::runRounds;
+using bench::Series;
+using bench::timed;
+
+constexpr int kWidth = ReferenceChart::kPageWidth;
+constexpr int kHeight = ReferenceChart::kPageHeight;
 constexpr int kDraggedBand = 3;
-
-struct Series
-{
-    std::string key;
-    const char *what;
-    const char *goal;
-    int batch;
-    std::function<void()> body;
-    std::vector<double> ms;
-};
-
-// Runs the series in turn, a batch of each per round, after one round that is
-// not kept.
-void runRounds(std::vector<Series *> series, int rounds)
-{
-    QElapsedTimer t;
-    for (int round = 0; round <= rounds; ++round) {
-        for (Series *s : series) {
-            for (int i = 0; i < s->batch; ++i) {
-                t.start();
-                s->body();
-                const double ms = double(t.nsecsElapsed()) / 1e6;
-                if (round > 0)
-                    s->ms.push_back(ms);
-            }
-        }
-    }
-}
-
-EqCurveParams pageCurve()
-{
-    static const float freqs[] = {63, 160, 400, 1000, 2500, 6300, 12000};
-    static const float gains[] = {4, -3, 2.5f, -6, 3, -2, 5};
-    EqCurveParams p;
-    for (int i = 0; i < 7; ++i) {
-        p.freq[i] = freqs[i];
-        p.gain[i] = gains[i];
-        p.q[i] = 1.4f;
-        p.type[i] = i == 0 ? 1 : (i == 6 ? 2 : 0);
-    }
-    p.hpfFreq = 80;
-    p.lpfFreq = 12000;
-    p.hpfType = 6;
-    p.lpfType = 6;
-    p.bandCount = 7;
-    return p;
-}
 
 // The same curve with every band's gain nudged, so that no kept response or
 // handle drawing fits it.
@@ -127,7 +85,7 @@ int main(int argc, char **argv)
     chart.show();
     chart.setCutsSelectable(true);
     chart.setEqEnabled(true);
-    const EqCurveParams curve = pageCurve();
+    const EqCurveParams curve = ReferenceChart::pageCurve();
     chart.setAllParams(curve);
     chart.selectBand(-1);
 
@@ -148,13 +106,13 @@ int main(int argc, char **argv)
     QImage floorFrom(kWidth, kHeight, QImage::Format_RGB32), floorTo(kWidth, kHeight, QImage::Format_RGB32);
     floorFrom.fill(Qt::darkGray);
     floorTo.fill(Qt::black);
-    Series copy{"copy", "view copy (memory floor)", "", 40, [&] {
+    Series copy{"copy", "view copy (memory floor)", "", 40, timed([&] {
                     std::memcpy(floorTo.bits(), floorFrom.constBits(), std::size_t(floorFrom.sizeInBytes()));
-                }, {}};
-    Series ref{"reference", "reference full redraw with its paint", "", 6, [&] {
+                }), {}};
+    Series ref{"reference", "reference full redraw with its paint", "", 6, timed([&] {
                    reference.update();
                    QCoreApplication::processEvents();
-               }, {}};
+               }), {}};
 
     int flip = 0;
 
@@ -162,21 +120,21 @@ int main(int argc, char **argv)
     // curve, every band changed so that nothing comes from kept responses.
     // Drawing is off meanwhile, so the curve can change without a redraw.
     chart.setDrawEnabled(false);
-    Series mathAll{"math", "response math, every band changed", "<= 0.3", 50, [&] {
+    Series mathAll{"math", "response math, every band changed", "<= 0.3", 50, timed([&] {
                        flip ^= 1;
                        chart.setAllParams(nudged(curve, flip));
                        for (int b = 0; b < curve.bandCount; ++b)
                            chart.calcBandCurve(b);
                        chart.calcCurve();
-                   }, {}};
-    Series mathOne{"math1", "response math, one band changed", "", 50, [&] {
+                   }), {}};
+    Series mathOne{"math1", "response math, one band changed", "", 50, timed([&] {
                        flip ^= 1;
                        EqCurveParams p = curve;
                        p.gain[kDraggedBand] += flip ? 0.1f : 0.0f;
                        chart.setAllParams(p);
                        chart.calcBandCurve(kDraggedBand);
                        chart.calcCurve();
-                   }, {}};
+                   }), {}};
     runRounds({&mathAll, &mathOne}, 20);
     chart.setDrawEnabled(true);
     chart.setAllParams(curve);
@@ -184,15 +142,15 @@ int main(int argc, char **argv)
     settle(200);
 
     // Full redraws with nothing selected, each with its paint.
-    Series redraw{"redraw", "full redraw, values unchanged, with its paint", "<= 3", 10, [&] {
+    Series redraw{"redraw", "full redraw, values unchanged, with its paint", "<= 3", 10, timed([&] {
                       chart.redrawAll();
                       QCoreApplication::processEvents();
-                  }, {}};
-    Series redrawChanged{"redrawChanged", "full redraw, every band changed, with its paint", "", 10, [&] {
+                  }), {}};
+    Series redrawChanged{"redrawChanged", "full redraw, every band changed, with its paint", "", 10, timed([&] {
                              flip ^= 1;
                              chart.setAllParams(nudged(curve, flip));
                              QCoreApplication::processEvents();
-                         }, {}};
+                         }), {}};
     chartPaints.paints = 0;
     referencePaints.paints = 0;
     runRounds({&redraw, &redrawChanged, &ref, &copy}, 25);
@@ -211,19 +169,19 @@ int main(int argc, char **argv)
         const int d = step < 20 ? step : 40 - step;
         sendMouse(&chart, QEvent::MouseMove, start + QPoint(d, -d), Qt::NoButton, Qt::LeftButton);
     };
-    Series drag{"drag", "drag step with its paint", "<= 1.5", 40, [&] {
+    Series drag{"drag", "drag step with its paint", "<= 1.5", 40, timed([&] {
                     dragStep();
                     QCoreApplication::processEvents();
-                }, {}};
-    Series dragOnly{"dragNoPaint", "drag step without its paint", "", 40, dragStep, {}};
+                }), {}};
+    Series dragOnly{"dragNoPaint", "drag step without its paint", "", 40, timed(dragStep), {}};
     // Lands the paints the steps without one left pending, outside the timing.
-    Series flush{"", "", "", 1, [] { QCoreApplication::processEvents(); }, {}};
+    Series flush{"", "", "", 1, timed([] { QCoreApplication::processEvents(); }), {}};
     chartPaints.paints = 0;
     runRounds({&drag, &dragOnly, &flush, &ref, &copy}, 25);
     const double dragPaints = double(chartPaints.paints) / double(26 * (drag.batch + flush.batch));
     sendMouse(&chart, QEvent::MouseButtonRelease, start, Qt::LeftButton, Qt::NoButton);
 
-    Series paint{"paint", "paint of the finished view", "", 20, [&] { chart.repaint(); }, {}};
+    Series paint{"paint", "paint of the finished view", "", 20, timed([&] { chart.repaint(); }), {}};
     runRounds({&paint, &ref, &copy}, 10);
 
     // Nothing selected: after the deselection's own animation, the chart
