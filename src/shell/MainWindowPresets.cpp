@@ -5,7 +5,7 @@
 
 #include "AllData.h"
 #include "HomeWindow.h"
-#include "PresetFile.h"
+#include "PlainFile.h"
 #include "Prompts.h"
 #include "Protocol.h"
 #include "ShellShared.h"
@@ -93,8 +93,9 @@ void MainWindow::loadPresetFile()
     if (fileName.isEmpty())
         return;
     volumesBackup = AllData::volumesToBytes();
+    const int size = AllData::modelToBytes().size();
     QByteArray bytes;
-    if (!PresetFile::read(fileName, AllData::modelToBytes().size(), bytes)) {
+    if (!PlainFile::read(fileName, size, bytes) || bytes.size() != size) {
         Prompts::current().information(this, AllData::model, labelText("数据错误，请核对数据!"),
                                        QMessageBox::Ok);
         return;
@@ -139,7 +140,7 @@ void MainWindow::savePresetFile()
         this, labelText("保存数据"), kPresetFolder, tr(kPresetFilter));
     if (fileName.isEmpty())
         return;
-    if (!PresetFile::write(fileName, AllData::modelToBytes())) {
+    if (!PlainFile::write(fileName, AllData::modelToBytes())) {
         Prompts::current().information(this, AllData::model,
                                        labelText("数据保存中，出现未知错误!"), QMessageBox::Ok);
         return;

@@ -1,0 +1,89 @@
+#include "PlainFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace PlainFile {
+
+Kind kindOf(const QString &path)
+{
+    if (path.isEmpty())
+        return Kind::Missing;
+    // Follows a symlink; a pipe or a device node is neither file nor folder.
+    const QFileInfo info(path);
+    if (!info.exists())
+        return Kind::Missing;
+    return info.isFile() ? Kind::Regular : Kind::Other;
+}
+
+namespace {
+
+bool openForReading(const QString &path, QFile &file)
+{
+#ifdef Q_OS_UNIX
+    // Should a pipe have taken the file's place since it was looked at, a
+    // non-blocking open returns at once and the check below refuses it.
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+#else
+    file.setFileName(path);
+    return file.open(QIODevice::ReadOnly);
+#endif
+}
+
+} // namespace
+
+bool read(const QString &path, qint64 maxSize, QByteArray &bytes)
+{
+    if (maxSize < 0 || kindOf(path) != Kind::Regular)
+        return false;
+    QFile file;
+    if (!openForReading(path, file))
+        return false;
+    // Bounded by the size seen at the open, so that no buffer is made for
+    // more than the file holds; one byte more shows a file still growing.
+    const qint64 size = file.size();
+    if (size > maxSize)
+        return false;
+    const QByteArray read = file.read(size + 1);
+    if (file.error() != QFileDevice::NoError || read.size() != size)
+        return false;
+    bytes = read;
+    return true;
+}
+
+bool write(const QString &path, const QByteArray &bytes)
+{
+    if (path.isEmpty() || kindOf(path) == Kind::Other)
+        return false;
+    QSaveFile file(path);
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // The bytes reach the disk only in the flush, and commit() in Qt 5.15
+    // takes no notice of a failed flush: it would put what it has, an empty
+    // file on a full disk, in place of the earlier one and return true.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace PlainFile
