@@ -1,5 +1,7 @@
 #pragma once
 // Reads and writes one key of the section "config" of an INI settings file.
+// Only a regular file is read or replaced: anything else at the path reads
+// as a file without the key and is never written.
 
 #include <QString>
 
