@@ -264,7 +264,9 @@ void MainWindow::about()
 
 void MainWindow::onAction_update()
 {
-    if (Shell::connected()) {
+    // The main link holds the port from its open on, and a connection that
+    // completed under the dialog would share the line with the download.
+    if (linkInUse()) {
         Prompts::current().information(this, labelText("更新"), labelText("请先断开设备后再更新!"),
                                        QMessageBox::Ok);
         return;

@@ -89,6 +89,8 @@ private:
     void finishDisconnect();
     void dropLink();
     void startHeartbeat();
+    // Connected, or a port open or handshake still pending.
+    bool linkInUse() const;
 
     // Reply dispatch.
     void parseDataBlock(QByteArray values, int t);
@@ -145,6 +147,8 @@ private:
     // From sigDeviceInit until its "INIT_DONE" or "INIT_ERROR": the port
     // error that comes with a failed open must not take a second candidate.
     bool openPending = false;
+    // From "INIT_DONE" until the handshake answer or the link's end.
+    bool handshakePending = false;
     // From a disconnection request until its box is closed and the link shut.
     bool disconnecting = false;
     // The preset each menu shows checked (0 none), to put back after a

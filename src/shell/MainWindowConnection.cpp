@@ -92,6 +92,7 @@ void MainWindow::openNextPort()
     // inside a frame, ever reaches the reply dispatch.
     CommunicationExecute::getInstance()->checkFunc.store(&AllData::takeFrame);
     openPending = true;
+    handshakePending = false;
     emit sigDeviceInit(currentPort, kBaud);
 }
 
@@ -105,6 +106,7 @@ void MainWindow::onDeviceStatus(CommunicationType, QString text)
         if (connected())
             return;
         AllData::awaitingHandshake = true;
+        handshakePending = true;
         sendCommandTo({kSerialKind, currentPort}, Channel::Device, DeviceCode::Handshake,
                       DeviceCode::HandshakeOn, -1);
     } else if (text.contains(QLatin1String("ERROR:"))) {
@@ -117,6 +119,11 @@ void MainWindow::onDeviceStatus(CommunicationType, QString text)
 
 void MainWindow::onTimeroutHandle(SendMesStr)
 {
+    // A silent device does not answer the disconnect notice either: the
+    // disconnection under way closes the link once its box is closed, and
+    // neither another port nor a second box is wanted.
+    if (disconnecting)
+        return;
     if (!portQueue.isEmpty()) {
         openNextPort();
         return;
@@ -128,6 +135,7 @@ void MainWindow::onTimeroutHandle(SendMesStr)
 void MainWindow::dropLink()
 {
     AllData::currentLink.kind.clear();
+    handshakePending = false;
     // A reset whose answer never came must not be reported by the next
     // connection's dump.
     AllData::factoryResetPending = false;
@@ -152,6 +160,11 @@ void MainWindow::finishDisconnect()
     showHint("连接已断开！");
     dropLink();
     disconnecting = false;
+}
+
+bool MainWindow::linkInUse() const
+{
+    return connected() || openPending || handshakePending;
 }
 
 void MainWindow::startHeartbeat()

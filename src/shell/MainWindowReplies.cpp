@@ -97,6 +97,7 @@ void MainWindow::onHandshakeAnswer(const CommunicationType &link, const QByteArr
     if (!AllData::awaitingHandshake)
         return;
     AllData::currentLink = link;
+    handshakePending = false;
     sendCommand(Channel::Device, DeviceCode::ReadAll, -1, -1);
 }
 
