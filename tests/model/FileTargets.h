@@ -1,0 +1,201 @@
+#pragma once
+// What can stand where the program expects a file, made under a test's own
+// folder: pipes, device nodes, folders and symlinks to each; a watchdog that
+// frees an open stuck on a pipe, so that a hang fails a test instead of
+// stalling the suite; and a small full filesystem in a private mount
+// namespace, which the machine never sees.
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace FileTargets {
+
+inline QByteArray native(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+// A character device with the numbers of the zero device: reading it never
+// ends and writing it keeps nothing, so neither can pass unnoticed.
+inline bool makeDeviceNode(const QString &path)
+{
+    return ::mknod(native(path).constData(), S_IFCHR | 0600, makedev(1, 5)) == 0;
+}
+
+inline bool makeFifo(const QString &path)
+{
+    return ::mkfifo(native(path).constData(), 0600) == 0;
+}
+
+inline bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+// The kinds of target, by name: "regular", "missing", "fifo", "device",
+// "directory", and "link to " each of the first five but "missing".
+// Makes the target at path (a regular one holding `bytes`); false when it
+// cannot be made, a device node by anyone but root for instance.
+inline bool make(const QString &kind, const QString &path, const QByteArray &bytes)
+{
+    static const QString kLink = QStringLiteral("link to ");
+    if (kind.startsWith(kLink)) {
+        const QString target = path + QStringLiteral(".target");
+        return make(kind.mid(kLink.size()), target, bytes)
+               && QFile::link(QFileInfo(target).fileName(), path);
+    }
+    if (kind == QLatin1String("regular"))
+        return writeBytes(path, bytes);
+    if (kind == QLatin1String("missing"))
+        return !QFileInfo::exists(path);
+    if (kind == QLatin1String("fifo"))
+        return makeFifo(path);
+    if (kind == QLatin1String("device"))
+        return makeDeviceNode(path);
+    if (kind == QLatin1String("directory"))
+        return QDir().mkpath(path);
+    return false;
+}
+
+// What stands at a path, without following a symlink: its type, its
+// device numbers, a symlink's target text and a regular file's bytes.
+inline QByteArray describe(const QString &path)
+{
+    struct stat st;
+    if (::lstat(native(path).constData(), &st) != 0)
+        return QByteArrayLiteral("nothing");
+    QByteArray d = QByteArray::number(uint(st.st_mode & S_IFMT), 8) + ' '
+                   + QByteArray::number(qulonglong(st.st_rdev));
+    if (S_ISLNK(st.st_mode))
+        d += " -> " + native(QFileInfo(path).symLinkTarget());
+    if (S_ISREG(st.st_mode)) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            d += ' ' + file.readAll().toHex();
+    }
+    return d;
+}
+
+// Runs the call on a thread of its own; when it has not returned within the
+// bound, opens every pipe at `pipes` from the other end, which frees an
+// open waiting on it, and reports the hang.
+template <class Call>
+bool returnsInTime(Call call, const QStringList &pipes, int boundMs = 3000)
+{
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    std::thread worker([&] {
+        call();
+        std::lock_guard<std::mutex> lock(m);
+        done = true;
+        cv.notify_all();
+    });
+    bool inTime;
+    {
+        std::unique_lock<std::mutex> lock(m);
+        inTime = cv.wait_for(lock, std::chrono::milliseconds(boundMs), [&] { return done; });
+    }
+    if (!inTime) {
+        for (const QString &pipe : pipes) {
+            // Both ends, for a reader and for a writer stuck in its open.
+            const int r = ::open(native(pipe).constData(), O_RDONLY | O_NONBLOCK);
+            const int w = ::open(native(pipe).constData(), O_WRONLY | O_NONBLOCK);
+            if (w >= 0)
+                ::close(w);
+            if (r >= 0)
+                ::close(r);
+        }
+    }
+    worker.join();
+    return inTime;
+}
+
+// A tmpfs of `bytes` mounted on `folder`, seen by the calling thread only:
+// that thread moves into a mount namespace of its own, whose mounts do not
+// propagate back. Needs root; error() says why it could not be made.
+class SmallFilesystem
+{
+public:
+    SmallFilesystem(const QString &folder, int bytes) : path(folder)
+    {
+        if (!QDir().mkpath(folder)) {
+            why = QStringLiteral("cannot make ") + folder;
+            return;
+        }
+        if (!privateNamespace()) {
+            why = QStringLiteral("no private mount namespace: ") + QString::fromLocal8Bit(std::strerror(errno));
+            return;
+        }
+        const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0700";
+        if (::mount("panel-test", native(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                    options.constData())
+            != 0) {
+            why = QStringLiteral("cannot mount: ") + QString::fromLocal8Bit(std::strerror(errno));
+            return;
+        }
+        mounted = true;
+    }
+    ~SmallFilesystem()
+    {
+        if (mounted)
+            ::umount2(native(path).constData(), MNT_DETACH);
+    }
+    SmallFilesystem(const SmallFilesystem &) = delete;
+    SmallFilesystem &operator=(const SmallFilesystem &) = delete;
+
+    bool isMounted() const { return mounted; }
+    QString error() const { return why; }
+
+    // Fills what is left with a file of its own, until the disk says full.
+    bool fill() const
+    {
+        QFile filler(QDir(path).filePath(QStringLiteral(".filler")));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return false;
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size()) {
+        }
+        return true;
+    }
+
+private:
+    static bool privateNamespace()
+    {
+        // Once per thread is enough; a second unshare would only nest.
+        static thread_local bool done = false;
+        if (done)
+            return true;
+        if (::unshare(CLONE_NEWNS) != 0)
+            return false;
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return false;
+        done = true;
+        return true;
+    }
+
+    QString path;
+    QString why;
+    bool mounted = false;
+};
+
+} // namespace FileTargets
