@@ -95,40 +95,68 @@ inline QByteArray describe(const QString &path)
     return d;
 }
 
-// Runs the call on a thread of its own; when it has not returned within the
-// bound, opens every pipe at `pipes` from the other end, which frees an
-// open waiting on it, and reports the hang.
-template <class Call>
-bool returnsInTime(Call call, const QStringList &pipes, int boundMs = 3000)
+// Frees whatever waits in an open of one of the pipes at `pipes` once the
+// bound has passed, by opening each from the other end, and says so; what
+// it guards runs in the thread that made it.
+class PipeWatchdog
 {
+public:
+    explicit PipeWatchdog(const QStringList &pipes, int boundMs = 3000)
+        : watcher([this, pipes, boundMs] {
+              std::unique_lock<std::mutex> lock(m);
+              if (cv.wait_for(lock, std::chrono::milliseconds(boundMs), [this] { return over; }))
+                  return;
+              hung = true;
+              lock.unlock();
+              // Again and again: the guarded call may open more than once.
+              while (!finished()) {
+                  for (const QString &pipe : pipes)
+                      release(pipe);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              }
+          })
+    {
+    }
+    ~PipeWatchdog() { stop(); }
+    PipeWatchdog(const PipeWatchdog &) = delete;
+    PipeWatchdog &operator=(const PipeWatchdog &) = delete;
+
+    // Ends the watch; true when nothing had to be freed.
+    bool stop()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m);
+            over = true;
+        }
+        cv.notify_all();
+        if (watcher.joinable())
+            watcher.join();
+        return !hung;
+    }
+
+private:
+    bool finished()
+    {
+        std::lock_guard<std::mutex> lock(m);
+        return over;
+    }
+    static void release(const QString &pipe)
+    {
+        // Both ends, for a reader and for a writer stuck in its open.
+        const int r = ::open(native(pipe).constData(), O_RDONLY | O_NONBLOCK);
+        const int w = ::open(native(pipe).constData(), O_WRONLY | O_NONBLOCK);
+        if (w >= 0)
+            ::close(w);
+        if (r >= 0)
+            ::close(r);
+    }
+
     std::mutex m;
     std::condition_variable cv;
-    bool done = false;
-    std::thread worker([&] {
-        call();
-        std::lock_guard<std::mutex> lock(m);
-        done = true;
-        cv.notify_all();
-    });
-    bool inTime;
-    {
-        std::unique_lock<std::mutex> lock(m);
-        inTime = cv.wait_for(lock, std::chrono::milliseconds(boundMs), [&] { return done; });
-    }
-    if (!inTime) {
-        for (const QString &pipe : pipes) {
-            // Both ends, for a reader and for a writer stuck in its open.
-            const int r = ::open(native(pipe).constData(), O_RDONLY | O_NONBLOCK);
-            const int w = ::open(native(pipe).constData(), O_WRONLY | O_NONBLOCK);
-            if (w >= 0)
-                ::close(w);
-            if (r >= 0)
-                ::close(r);
-        }
-    }
-    worker.join();
-    return inTime;
-}
+    bool over = false;
+    std::atomic<bool> hung{false};
+    std::thread watcher;
+};
 
 // A tmpfs of `bytes` mounted on `folder`, seen by the calling thread only:
 // that thread moves into a mount namespace of its own, whose mounts do not

@@ -63,19 +63,16 @@ void TestModelFiles::targets()
     bool result = false;
     QByteArray bytes = "untouched";
     QString value = QStringLiteral("stale");
-    const bool inTime = FileTargets::returnsInTime(
-        [&] {
-            if (operation == QLatin1String("read file"))
-                result = PlainFile::read(path, 1024, bytes);
-            else if (operation == QLatin1String("write file"))
-                result = PlainFile::write(path, kNew);
-            else if (operation == QLatin1String("read setting"))
-                result = IniHelper::readConfig(path, QStringLiteral("language"), value);
-            else
-                result = IniHelper::writeConfig(path, QStringLiteral("language"), QStringLiteral("0"));
-        },
-        {path, target});
-    QVERIFY2(inTime, "the call waited on what stands at the path");
+    FileTargets::PipeWatchdog watchdog({path, target});
+    if (operation == QLatin1String("read file"))
+        result = PlainFile::read(path, 1024, bytes);
+    else if (operation == QLatin1String("write file"))
+        result = PlainFile::write(path, kNew);
+    else if (operation == QLatin1String("read setting"))
+        result = IniHelper::readConfig(path, QStringLiteral("language"), value);
+    else
+        result = IniHelper::writeConfig(path, QStringLiteral("language"), QStringLiteral("0"));
+    QVERIFY2(watchdog.stop(), "the call waited on what stands at the path");
 
     const bool writes = operation.startsWith(QLatin1String("write"));
     if (operation == QLatin1String("read file")) {
