@@ -3,6 +3,8 @@
 
 #include "DeviceShell.h"
 
+#include "FileTargets.h"
+#include "PlainFile.h"
 #include "Protocol.h"
 
 #include <QFile>
@@ -181,33 +183,31 @@ private slots:
         QTest::newRow("275 bytes") << "short";
         QTest::newRow("277 bytes") << "long";
         QTest::newRow("empty") << "empty";
-        QTest::newRow("a directory") << "directory";
-        QTest::newRow("a pipe") << "fifo";
-        QTest::newRow("a device node") << "device";
         QTest::newRow("gone before it was read") << "missing";
+        for (const char *kind : {"directory", "fifo", "device", "link to directory", "link to fifo",
+                                 "link to device"})
+            QTest::newRow(kind) << kind;
     }
 
     void refusedFiles()
     {
         QFETCH(QString, kind);
-        QString path = f->dir.filePath(QStringLiteral("data/bad.fz"));
+        const QString path = f->dir.filePath(QStringLiteral("data/bad.fz"));
         if (kind == QStringLiteral("short"))
             QVERIFY(writeFile(path, QByteArray(275, '\1')));
         else if (kind == QStringLiteral("long"))
             QVERIFY(writeFile(path, QByteArray(277, '\1')));
         else if (kind == QStringLiteral("empty"))
             QVERIFY(writeFile(path, QByteArray()));
-        else if (kind == QStringLiteral("directory"))
-            QVERIFY(QDir().mkpath(path));
-        else if (kind == QStringLiteral("fifo"))
-            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        else if (kind == QStringLiteral("device"))
-            path = QStringLiteral("/dev/zero");
+        else if (kind != QStringLiteral("missing"))
+            QVERIFY(FileTargets::make(kind, path, QByteArray()));
         const QByteArray block = paramBytes();
         const QByteArray buffer = AllData::fileBuffer;
         const int frames = device->receivedCount();
         f->prompts.files << path;
+        FileTargets::PipeWatchdog watchdog({path, path + QStringLiteral(".target")});
         f->a().loadFromPcAction()->trigger();
+        QVERIFY2(watchdog.stop(), "the load waited on what stands at the path");
         QCOMPARE(f->prompts.texts().last(), QStringLiteral("数据错误，请核对数据!"));
         QCOMPARE(f->prompts.records.last().title, QStringLiteral("Sorvanta Mirelix "));
         QCOMPARE(f->prompts.records.last().kind, QStringLiteral("information"));
@@ -231,26 +231,82 @@ private slots:
         QCOMPARE(paramBytes(), block);
     }
 
-    void unwritableFile_data()
+    void saveTargets_data()
     {
-        QTest::addColumn<QString>("where");
-        QTest::newRow("a missing folder") << "nowhere/x.fz";
-        QTest::newRow("a directory of that name") << "data/folder.fz";
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("works");
+        QTest::newRow("a file") << "regular" << true;
+        QTest::newRow("a link to a file") << "link to regular" << true;
+        QTest::newRow("a missing folder") << "missing folder" << false;
+        for (const char *kind : {"directory", "fifo", "device", "link to directory", "link to fifo",
+                                 "link to device"})
+            QTest::newRow(kind) << kind << false;
     }
 
-    void unwritableFile()
+    void saveTargets()
     {
-        QFETCH(QString, where);
-        const QString path = f->dir.filePath(where);
-        QDir().mkpath(f->dir.filePath(QStringLiteral("data/folder.fz")));
+        QFETCH(QString, kind);
+        QFETCH(bool, works);
+        const QString folder = f->dir.filePath(QStringLiteral("data"));
+        QString path = folder + QStringLiteral("/x.fz");
+        if (kind == QStringLiteral("missing folder"))
+            path = f->dir.filePath(QStringLiteral("nowhere/x.fz"));
+        else
+            QVERIFY(FileTargets::make(kind, path, QByteArray(300, 'o')));
+        const QString target = path + QStringLiteral(".target");
+        const QByteArray pathBefore = FileTargets::describe(path);
+        const QByteArray targetBefore = FileTargets::describe(target);
+        const QStringList folderBefore =
+            QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+        f->prompts.files << path;
+        FileTargets::PipeWatchdog watchdog({path, target});
+        f->a().storeToPcAction()->trigger();
+        QVERIFY2(watchdog.stop(), "the save waited on what stands at the path");
+        const PromptRecord box = f->prompts.records.last();
+        QCOMPARE(box.title, QStringLiteral("Sorvanta Mirelix "));
+        if (works) {
+            QCOMPARE(box.text, QStringLiteral("数据保存完成!"));
+            QByteArray saved;
+            QVERIFY(PlainFile::read(path, 276, saved));
+            QCOMPARE(saved, AllData::modelToBytes());
+            // A link stays a link; its file takes the bytes.
+            if (kind.startsWith(QLatin1String("link")))
+                QCOMPARE(FileTargets::describe(path), pathBefore);
+        } else {
+            QCOMPARE(box.text, QStringLiteral("数据保存中，出现未知错误!"));
+            QCOMPARE(box.kind, QStringLiteral("information"));
+            QCOMPARE(FileTargets::describe(path), pathBefore);
+            QCOMPARE(FileTargets::describe(target), targetBefore);
+        }
+        // Nothing of the write is left beside the file.
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                 folderBefore);
+    }
+
+    void savingOnAFullDisk()
+    {
+        const QString folder = f->dir.filePath(QStringLiteral("data"));
+        FileTargets::SmallFilesystem disk(folder, 64 * 1024);
+        if (!disk.isMounted()) {
+            if (geteuid() != 0)
+                QSKIP("only root mounts a small filesystem");
+            QFAIL(qPrintable(disk.error()));
+        }
+        const QString path = folder + QStringLiteral("/old.fz");
+        QByteArray old(276, '\0');
+        for (int i = 0; i < old.size(); ++i)
+            old[i] = char(i * 7);
+        QVERIFY(writeFile(path, old));
+        QVERIFY(disk.fill());
         f->prompts.files << path;
         f->a().storeToPcAction()->trigger();
-        QCOMPARE(f->prompts.texts().last(), QStringLiteral("数据保存中，出现未知错误!"));
-        QCOMPARE(f->prompts.records.last().kind, QStringLiteral("information"));
-        QCOMPARE(f->prompts.records.last().title, QStringLiteral("Sorvanta Mirelix "));
-        QVERIFY(!QFileInfo(path).isFile());
-        // Nothing of a failed write is left in the folder either.
-        QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files), QStringList());
+        QCOMPARE(f->prompts.texts(),
+                 (QStringList{"data|Fenzo Files(*.fz)", "数据保存中，出现未知错误!"}));
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), old);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 (QStringList{".filler", "old.fz"}));
     }
 
     void cancelledDialogsDoNothing()
