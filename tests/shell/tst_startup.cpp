@@ -2,6 +2,8 @@
 
 #include "ShellFixture.h"
 
+#include "FileTargets.h"
+
 #include <QFile>
 #include <QMenuBar>
 #include <QScreen>
@@ -50,6 +52,44 @@ private slots:
         QCOMPARE(QFile::exists(f.settingsPath()), !stored.isNull());
         if (!stored.isNull())
             QCOMPARE(f.storedSetting(QStringLiteral("language")), stored);
+    }
+
+    void settingsThatAreNoFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : {"fifo", "device", "directory", "link to fifo", "link to device"})
+            QTest::newRow(kind) << kind;
+    }
+
+    // Read as no settings file at start-up, and left as it is by the
+    // language switch, which writes the settings.
+    void settingsThatAreNoFile()
+    {
+        QFETCH(QString, kind);
+        QString path;
+        QByteArray before;
+        QByteArray targetBefore;
+        std::unique_ptr<FileTargets::PipeWatchdog> watchdog;
+        ShellFixture f([&] {
+            path = QDir::current().filePath(QStringLiteral("translations/user.ini"));
+            QVERIFY(FileTargets::make(kind, path, QByteArray()));
+            before = FileTargets::describe(path);
+            targetBefore = FileTargets::describe(path + QStringLiteral(".target"));
+            watchdog = std::make_unique<FileTargets::PipeWatchdog>(
+                QStringList{path, path + QStringLiteral(".target")});
+        });
+        QVERIFY(watchdog);
+        QVERIFY2(watchdog->stop(), "start-up waited on the settings path");
+        QCOMPARE(AllData::language, 0);
+        QVERIFY(f.a().chineseAction()->isChecked());
+
+        FileTargets::PipeWatchdog switchWatchdog({path, path + QStringLiteral(".target")});
+        f.a().englishAction()->trigger();
+        settle();
+        QVERIFY2(switchWatchdog.stop(), "the language switch waited on the settings path");
+        QCOMPARE(f.a().deviceMenu()->title(), QStringLiteral("Device(&E)"));
+        QCOMPARE(FileTargets::describe(path), before);
+        QCOMPARE(FileTargets::describe(path + QStringLiteral(".target")), targetBefore);
     }
 
     void versionTitleUntilTheFirstLanguageChange()
