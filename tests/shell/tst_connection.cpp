@@ -171,6 +171,65 @@ private slots:
         QVERIFY(connectDevice(*f));
     }
 
+    void disconnectingFromASilentDevice_data()
+    {
+        QTest::addColumn<bool>("spare");
+        QTest::newRow("the only port") << false;
+        QTest::newRow("another candidate left") << true;
+    }
+
+    void disconnectingFromASilentDevice()
+    {
+        QFETCH(bool, spare);
+        DeviceEmulator *device = ports->add();
+        DeviceEmulator *other = spare ? ports->add() : nullptr;
+        QVERIFY(connectDevice(*f));
+        f->prompts.clear();
+        device->setSilentFor(1000);
+        QSignalSpy timeouts(CommunicationExecute::getInstance(), &CommunicationExecute::sigWriteTimeout);
+        QSignalSpy closes(f->window.get(), &MainWindow::sigCloseDevice);
+        f->prompts.whileOpen = [&](const PromptRecord &r) {
+            // The user reads the box for longer than the notice's ten
+            // transmissions take.
+            if (r.text == QStringLiteral("连接已断开！") && timeouts.wait(kLinkTimeoutMs))
+                QTest::qWait(200);
+        };
+        f->a().disconnectAction()->trigger();
+        QVERIFY(waitForBox(f->prompts, QStringLiteral("连接已断开！")));
+        f->prompts.whileOpen = nullptr;
+        QCOMPARE(timeouts.size(), 1);
+        QCOMPARE(f->prompts.texts(), QStringList{"连接已断开！"});
+        QCOMPARE(closes.size(), 1);
+        QVERIFY(!isConnected());
+        QVERIFY(!f->a().heartbeatTimer()->isActive());
+        QCOMPARE(f->window->windowTitle(), QStringLiteral("Sorvanta Mirelix  (未连接)"));
+        // The time-out took no other port either.
+        QCOMPARE(f->a().currentPort(), device->slavePath());
+        if (other)
+            QCOMPARE(f->a().portQueue(), QStringList{other->slavePath()});
+    }
+
+    void updateRefusedWhileTheLinkOpens_data()
+    {
+        QTest::addColumn<bool>("portOpened");
+        QTest::newRow("the port opening") << false;
+        QTest::newRow("the handshake unanswered") << true;
+    }
+
+    void updateRefusedWhileTheLinkOpens()
+    {
+        QFETCH(bool, portOpened);
+        DeviceEmulator *device = ports->add();
+        device->setSilentFor(1000);
+        f->a().connectAction()->trigger();
+        if (portOpened)
+            QTRY_COMPARE(device->receivedCount(), 1);
+        f->a().updateAction()->trigger();
+        QCOMPARE(f->prompts.texts(), QStringList{"请先断开设备后再更新！"});
+        QCOMPARE(f->prompts.records.at(0).title, QStringLiteral("更新"));
+        QCOMPARE(f->prompts.records.at(0).kind, QStringLiteral("information"));
+    }
+
     void aDumpDuringTheDisconnectionLeavesNoHeartbeat()
     {
         ports->add();
