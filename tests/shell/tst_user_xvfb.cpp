@@ -131,31 +131,27 @@ struct QtTexts
 QtTexts qtTextsShown(MainWindowAccess &a)
 {
     QtTexts seen;
-    const bool saved = answerModal([&] { a.storeToPcAction()->trigger(); },
-                                   [&](QWidget *modal) -> QAbstractButton * {
-                                       auto *dialog = qobject_cast<QFileDialog *>(modal);
-                                       if (!dialog)
-                                           return nullptr;
-                                       auto *box = dialog->findChild<QDialogButtonBox *>();
-                                       auto *label = dialog->findChild<QLabel *>(QStringLiteral("lookInLabel"));
-                                       if (!box || !label || !box->button(QDialogButtonBox::Save)
-                                           || !box->button(QDialogButtonBox::Cancel))
-                                           return nullptr;
-                                       seen.lookIn = label->text();
-                                       seen.accept = box->button(QDialogButtonBox::Save)->text();
-                                       seen.cancel = box->button(QDialogButtonBox::Cancel)->text();
-                                       return box->button(QDialogButtonBox::Cancel);
-                                   });
-    const bool asked = answerModal([&] { a.restoreFactoryAction()->trigger(); },
-                                   [&](QWidget *modal) -> QAbstractButton * {
-                                       auto *box = qobject_cast<QMessageBox *>(modal);
-                                       if (!box || !box->button(QMessageBox::Yes)
-                                           || !box->button(QMessageBox::No))
-                                           return nullptr;
-                                       seen.yes = box->button(QMessageBox::Yes)->text();
-                                       seen.no = box->button(QMessageBox::No)->text();
-                                       return box->button(QMessageBox::No);
-                                   });
+    const auto readSaveDialog = [&](QWidget *modal) -> QAbstractButton * {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        auto *box = dialog ? dialog->findChild<QDialogButtonBox *>() : nullptr;
+        auto *label = dialog ? dialog->findChild<QLabel *>(QStringLiteral("lookInLabel")) : nullptr;
+        if (!box || !label || !box->button(QDialogButtonBox::Save) || !box->button(QDialogButtonBox::Cancel))
+            return nullptr;
+        seen.lookIn = label->text();
+        seen.accept = box->button(QDialogButtonBox::Save)->text();
+        seen.cancel = box->button(QDialogButtonBox::Cancel)->text();
+        return box->button(QDialogButtonBox::Cancel);
+    };
+    const auto readQuestion = [&](QWidget *modal) -> QAbstractButton * {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box || !box->button(QMessageBox::Yes) || !box->button(QMessageBox::No))
+            return nullptr;
+        seen.yes = box->button(QMessageBox::Yes)->text();
+        seen.no = box->button(QMessageBox::No)->text();
+        return box->button(QMessageBox::No);
+    };
+    const bool saved = answerModal([&] { a.storeToPcAction()->trigger(); }, readSaveDialog);
+    const bool asked = answerModal([&] { a.restoreFactoryAction()->trigger(); }, readQuestion);
     if (!saved || !asked)
         return QtTexts();
     return seen;
