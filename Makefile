@@ -7,6 +7,13 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 # so twice as many run at once as there are cores.
 TEST_JOBS  ?= $(shell echo $$(( $(JOBS) * 2 )))
 CMAKE_ARGS ?=
+# A new build folder gets Ninja: with nothing changed it finds so in a
+# fraction of a second, where Make's generator walks every target's
+# code-generation steps. A folder configured before keeps its generator.
+export CMAKE_GENERATOR ?= Ninja
+CONFIGURE   = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
+# What `make run` can start, with what they link.
+RUN_TARGETS = mirelix-panel mirelix-demo
 
 .PHONY: all deps configure build run test test-sanitize fuzz-smoke bench pictures clean
 
@@ -16,13 +23,19 @@ deps:
 	@./scripts/ensure-deps.sh
 
 configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
+	$(CONFIGURE)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	./scripts/run.sh $(BUILD)
+# The display first, then only what starts: the tests are `make test`'s. A
+# build folder that has been configured reconfigures itself when needed.
+run:
+	@./scripts/run.sh --check-display
+	@./scripts/ensure-deps.sh
+	@[ -f $(BUILD)/CMakeCache.txt ] || $(CONFIGURE)
+	@cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
+	@./scripts/run.sh $(BUILD)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS)

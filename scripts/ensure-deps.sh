@@ -2,13 +2,20 @@
 # Installs the Debian packages listed in deps/debian-packages.txt that are missing.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-missing=()
+wanted=()
 while read -r pkg; do
     pkg=${pkg%%#*}; pkg=${pkg//[[:space:]]/}
-    [ -n "$pkg" ] || continue
-    status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
-    [ "$status" = "install ok installed" ] || missing+=("$pkg")
+    [ -n "$pkg" ] && wanted+=("$pkg")
 done < "$here/deps/debian-packages.txt"
+# One query for the whole list: `make run` asks on every start.
+declare -A present=()
+while read -r pkg status; do
+    [ "$status" = "install ok installed" ] && present[$pkg]=1
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${wanted[@]}" 2>/dev/null || true)
+missing=()
+for pkg in "${wanted[@]}"; do
+    [ -n "${present[$pkg]:-}" ] || missing+=("$pkg")
+done
 [ ${#missing[@]} -eq 0 ] && exit 0
 echo "Installing missing packages: ${missing[*]}"
 sudo=""

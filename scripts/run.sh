@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Starts the panel: against the device when a CH340 adapter is plugged in,
 # otherwise the demonstration build with its in-process device emulator.
+#   scripts/run.sh [build-dir]     start what the build folder holds
+#   scripts/run.sh --check-display only say whether there is a display
+# RUN_NO_EXEC=1 names what it would start instead of starting it.
 set -euo pipefail
 build=${1:-build}
 
@@ -29,6 +32,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] \
     echo "No display: make run needs a graphical session (DISPLAY is not set)." >&2
     exit 1
 fi
+[ "$build" = "--check-display" ] && exit 0
 
 if device_attached; then
     candidates=(src/shell/mirelix-panel)
@@ -37,6 +41,10 @@ else
 fi
 for candidate in "${candidates[@]}"; do
     if [ -x "$build/$candidate" ]; then
+        if [ -n "${RUN_NO_EXEC:-}" ]; then
+            echo "Would start $candidate" >&2
+            exit 0
+        fi
         echo "Starting $candidate (close its window to stop it)" >&2
         exec "$build/$candidate"
     fi

@@ -5,6 +5,7 @@
 #include "DAbout.h"
 #include "HomeWindow.h"
 #include "Prompts.h"
+#include "QtCatalogue.h"
 #include "ShellShared.h"
 #include "SystemWindows.h"
 #include "UpdateDialog.h"
@@ -235,6 +236,7 @@ void MainWindow::onLanguage()
         QCoreApplication::removeTranslator(translator);
         QCoreApplication::installTranslator(translator);
     }
+    Shell::useQtCatalogue(index);
     AllData::writeConfig(QString::fromLatin1(Shell::SettingsFile), QStringLiteral("language"),
                          QString::number(AllData::language));
 }

@@ -5,6 +5,7 @@
 #include "MainWindow.h"
 #include "MetaTypes.h"
 #include "PlatformFonts.h"
+#include "QtCatalogue.h"
 #include "ShellShared.h"
 #include "VLSendDatahandle.h"
 
@@ -47,6 +48,7 @@ std::unique_ptr<MainWindow> startMainWindow(QApplication &app)
     window->setTranslator(translator, language);
     if (translator->load(QString::fromLatin1(Shell::Catalogues[language])))
         QCoreApplication::installTranslator(translator);
+    Shell::useQtCatalogue(language);
     window->setMinimumSize(1200, 700);
     // The enlarged size counts as chosen: shown unsized, a window takes its
     // size hint (up to two thirds of the screen) and leaves the centre.

@@ -6,6 +6,8 @@
 #include "ChartPulse.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QPainter>
 #include <QScreen>
 #include <QtTest>
 #include <cmath>
@@ -25,6 +27,50 @@ bool isValueYellow(QRgb c)
 bool isHpfRed(QRgb c)
 {
     return qRed(c) > 120 && qGreen(c) < 60 && qBlue(c) < 60;
+}
+
+// Yellow, also where it is blended into the grey 0 dB line; neither the
+// rings, the inner disc nor the grid qualify.
+bool isCutTextYellow(QRgb c)
+{
+    return qMin(qRed(c), qGreen(c)) - qBlue(c) > 50;
+}
+
+// The family every text of the chart names; without it installed the
+// platform's substitute draws, which is what the tests below rule out.
+const QString kChartFamily = QStringLiteral("Norasi");
+
+bool chartFamilyInstalled()
+{
+    return QFontInfo(QFont(kChartFamily)).family() == kChartFamily;
+}
+
+// The bounding box of the pixels picked in an area; empty when none is.
+template <class Pick>
+QRect inkBox(const QRect &area, Pick pick)
+{
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (pick(x, y))
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+// The width of the ink of "EQ BYPASS" drawn in a font as the chart draws it.
+int bypassInkWidth(const QFont &font, const QImage &like, const QRectF &plot)
+{
+    QImage img(like.size(), QImage::Format_ARGB32);
+    img.fill(qRgb(25, 25, 25));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setFont(font);
+    p.setPen(QColor(255, 255, 255, 100));
+    p.drawText(plot, Qt::AlignCenter, QStringLiteral("EQ BYPASS"));
+    p.end();
+    return inkBox(img.rect(), [&](int x, int y) { return img.pixel(x, y) != qRgb(25, 25, 25); }).width();
 }
 
 void move(QWidget *w, QPoint p, Qt::MouseButtons held)
@@ -52,6 +98,9 @@ private slots:
     void gridLines();
     void thirteenDbLines();
     void bypassTextOverPlot();
+    void bypassTextIsBold();
+    void cutTextsInTheirHandles_data();
+    void cutTextsInTheirHandles();
     void hiddenCutHandle();
     void curveAboveTopIsClipped();
     void selectedLabelsSide_data();
@@ -138,6 +187,71 @@ void TestChartRender::bypassTextOverPlot()
         }
     }
     QVERIFY(inside > 500);
+}
+
+void TestChartRender::bypassTextIsBold()
+{
+    QVERIFY2(chartFamilyInstalled(), "the chart's family is not installed (deps/debian-packages.txt)");
+    Chartview chart;
+    chart.show();
+    chart.setAllParams(makeCurve(7));
+    chart.setEqEnabled(true);
+    const QImage active = picture(chart);
+    chart.setEqEnabled(false);
+    const QImage bypassed = picture(chart);
+    const int drawn = inkBox(bypassed.rect(), [&](int x, int y) {
+                          return bypassed.pixel(x, y) != active.pixel(x, y);
+                      }).width();
+    // The same words at the same size in each weight of the family.
+    const ChartGeometry g = geometryOf(chart);
+    const QRectF plot(g.plotX, g.plotY, g.plotWidth, g.plotHeight);
+    QFont regular(kChartFamily);
+    regular.setPixelSize(int(18.0f * g.yScale));
+    QFont bold = regular;
+    bold.setBold(true);
+    const int regularWidth = bypassInkWidth(regular, bypassed, plot);
+    const int boldWidth = bypassInkWidth(bold, bypassed, plot);
+    const QString widths = QStringLiteral("drawn %1 px, bold %2, regular %3").arg(drawn).arg(boldWidth).arg(regularWidth);
+    QVERIFY2(boldWidth >= regularWidth + 8, qPrintable(widths)); // a family with a bold face
+    QVERIFY2(std::abs(drawn - boldWidth) <= 1, qPrintable(widths));
+}
+
+void TestChartRender::cutTextsInTheirHandles_data()
+{
+    QTest::addColumn<int>("side");
+    QTest::newRow("HPF") << 0;
+    QTest::newRow("LPF") << 1;
+}
+
+void TestChartRender::cutTextsInTheirHandles()
+{
+    QFETCH(int, side);
+    QVERIFY2(chartFamilyInstalled(), "the chart's family is not installed (deps/debian-packages.txt)");
+    Chartview chart;
+    chart.show();
+    // Each handle between two frequency lines, under a band at +15 dB that
+    // lifts the green curve well above it: red ring over green would pass
+    // for yellow.
+    EqCurveParams p = makeCurve(2);
+    p.freq[0] = p.hpfFreq = 1500.f;
+    p.freq[1] = p.lpfFreq = 15000.f;
+    for (int b = 0; b < 2; ++b) {
+        p.gain[b] = 15.f;
+        p.q[b] = 0.7f;
+    }
+    chart.setAllParams(p);
+    const QImage img = picture(chart);
+    const QPointF c = chart.pointAt(side == 0 ? p.hpfFreq : p.lpfFreq, 0.0f);
+    const QRectF box(c.x() - 8.0, c.y() - 8.0, 16.0, 16.0);
+    const QRect ink = inkBox(box.toAlignedRect().adjusted(-12, -12, 12, 12),
+                             [&](int x, int y) { return isCutTextYellow(img.pixel(x, y)); });
+    // Three letters, every pixel of them touching the box.
+    QVERIFY2(ink.width() >= 12, qPrintable(QString::number(ink.width())));
+    QVERIFY2(box.intersects(QRectF(ink.topLeft(), QSizeF(1, 1)))
+                 && box.intersects(QRectF(ink.bottomRight(), QSizeF(1, 1))),
+             qPrintable(QStringLiteral("ink %1..%2 x %3..%4, box %5..%6 x %7..%8")
+                            .arg(ink.left()).arg(ink.right()).arg(ink.top()).arg(ink.bottom())
+                            .arg(box.left()).arg(box.right()).arg(box.top()).arg(box.bottom())));
 }
 
 void TestChartRender::hiddenCutHandle()

@@ -1,17 +1,24 @@
 // As a user: the demonstration build (the program with its emulated device)
 // in a real X server, driven by real X input events from xdotool: open the
 // device menu and connect, close the box, drag a gain slider on the music
-// page, and the device's body follows. Run under xvfb-run-test.sh.
+// page, and the device's body follows; Qt's own dialogs speak the language
+// chosen in the menu. Run under xvfb-run-test.sh.
 
 #include "DemoDevice.h"
 #include "ShellFixture.h"
 
 #include "DSlider.h"
 
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QStyleOptionSlider>
+#include <QWindow>
+
+#include <functional>
 
 namespace {
 
@@ -51,6 +58,105 @@ QRect handleRect(QSlider *slider)
     return slider->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, slider);
 }
 
+// Runs open, which shows a modal window now or later; look reads that window
+// once it is on screen and names the button that closes it, which gets a real
+// click. False when no window came or the click did not close it (then it is
+// rejected, so that a modal open returns).
+bool answerModal(const std::function<void()> &open,
+                 const std::function<QAbstractButton *(QWidget *)> &look)
+{
+    // Compared only: a box that closes may be gone at once.
+    const QWidget *answered = nullptr;
+    int ticksSinceClick = 0;
+    bool stuck = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (answered) {
+            if (modal && modal == answered && ++ticksSinceClick > 30) {
+                stuck = true;
+                if (auto *dialog = qobject_cast<QDialog *>(modal))
+                    dialog->reject();
+            }
+            return;
+        }
+        if (!modal || !modal->windowHandle() || !modal->windowHandle()->isExposed())
+            return;
+        QAbstractButton *button = look(modal);
+        if (!button)
+            return;
+        answered = modal;
+        clickAt(button->mapToGlobal(button->rect().center()));
+    });
+    closer.start(100);
+    open();
+    const bool closed = QTest::qWaitFor(
+        [&] { return answered && QApplication::activeModalWidget() != answered; }, 10000);
+    closer.stop();
+    return closed && !stuck;
+}
+
+// Connects through the device menu with real clicks; the text of the box
+// that answers, closed with its OK.
+QString connectThroughTheMenu(MainWindow *window, MainWindowAccess &a)
+{
+    QString boxText;
+    const bool answered = answerModal(
+        [&] {
+            QMenuBar *bar = window->menuBar();
+            clickAt(bar->mapToGlobal(bar->actionGeometry(a.deviceMenu()->menuAction()).center()));
+            if (!QTest::qWaitFor([&] { return a.deviceMenu()->isVisible(); }, 5000))
+                return;
+            QTest::qWait(100);
+            clickAt(a.deviceMenu()->mapToGlobal(
+                a.deviceMenu()->actionGeometry(a.connectAction()).center()));
+        },
+        [&](QWidget *modal) -> QAbstractButton * {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (!box)
+                return nullptr;
+            boxText = box->text();
+            return box->button(QMessageBox::Ok);
+        });
+    return answered ? boxText : QString();
+}
+
+// What Qt itself shows in the preset file's save dialog and in the
+// factory-reset question.
+struct QtTexts
+{
+    QString lookIn, accept, cancel, yes, no;
+};
+
+QtTexts qtTextsShown(MainWindowAccess &a)
+{
+    QtTexts seen;
+    const auto readSaveDialog = [&](QWidget *modal) -> QAbstractButton * {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        auto *box = dialog ? dialog->findChild<QDialogButtonBox *>() : nullptr;
+        auto *label = dialog ? dialog->findChild<QLabel *>(QStringLiteral("lookInLabel")) : nullptr;
+        if (!box || !label || !box->button(QDialogButtonBox::Save) || !box->button(QDialogButtonBox::Cancel))
+            return nullptr;
+        seen.lookIn = label->text();
+        seen.accept = box->button(QDialogButtonBox::Save)->text();
+        seen.cancel = box->button(QDialogButtonBox::Cancel)->text();
+        return box->button(QDialogButtonBox::Cancel);
+    };
+    const auto readQuestion = [&](QWidget *modal) -> QAbstractButton * {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box || !box->button(QMessageBox::Yes) || !box->button(QMessageBox::No))
+            return nullptr;
+        seen.yes = box->button(QMessageBox::Yes)->text();
+        seen.no = box->button(QMessageBox::No)->text();
+        return box->button(QMessageBox::No);
+    };
+    const bool saved = answerModal([&] { a.storeToPcAction()->trigger(); }, readSaveDialog);
+    const bool asked = answerModal([&] { a.restoreFactoryAction()->trigger(); }, readQuestion);
+    if (!saved || !asked)
+        return QtTexts();
+    return seen;
+}
+
 } // namespace
 
 class TestUser : public QObject
@@ -76,31 +182,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QTest::qWait(200);
 
-        // The box that answers the connection runs its own event loop, so
-        // it is read and closed from a timer, with a real click on its OK.
-        QString boxText;
-        QTimer closer;
-        connect(&closer, &QTimer::timeout, this, [&] {
-            QMessageBox *box = openBox();
-            if (!box || !box->isVisible() || !boxText.isEmpty())
-                return;
-            boxText = box->text();
-            QAbstractButton *ok = box->button(QMessageBox::Ok);
-            clickAt(ok->mapToGlobal(ok->rect().center()));
-        });
-        closer.start(100);
-
         // 设备(&E) on the menu bar, then 连接(&C) in its menu.
-        QMenuBar *bar = window->menuBar();
-        clickAt(bar->mapToGlobal(bar->actionGeometry(a.deviceMenu()->menuAction()).center()));
-        QTRY_VERIFY(a.deviceMenu()->isVisible());
-        QTest::qWait(100);
-        clickAt(a.deviceMenu()->mapToGlobal(
-            a.deviceMenu()->actionGeometry(a.connectAction()).center()));
-
-        QTRY_COMPARE_WITH_TIMEOUT(boxText, QStringLiteral("设备连接完成！"), 5000);
-        QTRY_VERIFY(!openBox());
-        closer.stop();
+        QCOMPARE(connectThroughTheMenu(window.get(), a), QStringLiteral("设备连接完成！"));
+        QVERIFY(!openBox());
         QCOMPARE(window->windowTitle(), QStringLiteral("Sorvanta Mirelix  (已连接)"));
         DeviceEmulator *emulator = device.emulator();
         QTRY_COMPARE(emulator->body(), AllData::modelToBytes());
@@ -123,6 +207,58 @@ private slots:
         QTRY_VERIFY(slider->value() > 100);
         QCOMPARE(int(AllData::params.channels[0].bandGain[0]), slider->value());
         QTRY_COMPARE(emulator->body(), AllData::modelToBytes());
+
+        window.reset();
+        device.stop();
+        for (QTranslator *t : qApp->findChildren<QTranslator *>())
+            delete t;
+        resetProgramState();
+    }
+
+    void qtTextsFollowTheLanguage()
+    {
+        QTemporaryDir dir;
+        QDir::setCurrent(dir.path());
+        DemoDevice device;
+        QVERIFY2(device.start(), qPrintable(device.errorString()));
+        std::unique_ptr<MainWindow> window = startMainWindow(*qApp);
+        MainWindowAccess a(window.get());
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTest::qWait(200);
+        // The preset file and the factory reset ask only while connected.
+        QCOMPARE(connectThroughTheMenu(window.get(), a), QStringLiteral("设备连接完成！"));
+        const QByteArray body = device.emulator()->body();
+
+        const QtTexts chinese = qtTextsShown(a);
+        QCOMPARE(chinese.lookIn, QStringLiteral("查找范围："));
+        QCOMPARE(chinese.accept, QStringLiteral("保存(&S)"));
+        QCOMPARE(chinese.cancel, QStringLiteral("取消"));
+        QCOMPARE(chinese.yes, QStringLiteral("是(&Y)"));
+        QCOMPARE(chinese.no, QStringLiteral("否(&N)"));
+
+        // 语言(&L), then 英文(&E).
+        QMenuBar *bar = window->menuBar();
+        clickAt(bar->mapToGlobal(bar->actionGeometry(a.languageMenu()->menuAction()).center()));
+        QTRY_VERIFY(a.languageMenu()->isVisible());
+        QTest::qWait(100);
+        clickAt(a.languageMenu()->mapToGlobal(
+            a.languageMenu()->actionGeometry(a.englishAction()).center()));
+        QTRY_COMPARE(a.deviceMenu()->title(), QStringLiteral("Device(&E)"));
+
+        const QtTexts english = qtTextsShown(a);
+        QCOMPARE(english.lookIn, QStringLiteral("Look in:"));
+        QCOMPARE(english.accept, QStringLiteral("&Save"));
+        QCOMPARE(english.cancel, QStringLiteral("Cancel"));
+        QCOMPARE(english.yes, QStringLiteral("&Yes"));
+        QCOMPARE(english.no, QStringLiteral("&No"));
+
+        // Chinese again: Qt's catalogue comes back with the program's.
+        a.chineseAction()->trigger();
+        QTRY_COMPARE(a.deviceMenu()->title(), QStringLiteral("设备(&E)"));
+        QCOMPARE(qtTextsShown(a).accept, QStringLiteral("保存(&S)"));
+        // Every answer was No or Cancel: the device was asked nothing.
+        QCOMPARE(device.emulator()->body(), body);
+        QVERIFY(!AllData::factoryResetPending);
 
         window.reset();
         device.stop();
