@@ -78,7 +78,7 @@ void CommunicationSerialPort::SerialError(QSerialPort::SerialPortError error)
             return;
         lineLost = true;
     }
-    sendErrorMessage(QStringLiteral("ERROR:") + QString::number(int(error)));
+    sendErrorMessage(LinkStatus::portError(int(error)));
     if (lost) {
         // Not now: the port is in the middle of emitting this error.
         QMetaObject::invokeMethod(this, &CommunicationSerialPort::closeAfterFailure,
@@ -92,9 +92,9 @@ void CommunicationSerialPort::closeAfterFailure()
         port->close();
 }
 
-void CommunicationSerialPort::sendErrorMessage(QString text)
+void CommunicationSerialPort::sendErrorMessage(const LinkStatus &status)
 {
-    emit sigCommunicationError({kind, portName}, text);
+    emit sigLinkStatus({kind, portName}, status);
 }
 
 void CommunicationSerialPort::closeDevice()

@@ -1,6 +1,6 @@
 #pragma once
 // The serial link: opens a port at the given baud rate, 8N1, no flow
-// control, and passes on whatever arrives.
+// control, passes on whatever arrives and reports the port's errors.
 
 #include <QSerialPort>
 
@@ -25,7 +25,7 @@ public:
     bool isDeviceOpen() const override;
     bool writeDevice(const QByteArray &bytes) override;
     void discardInput() override;
-    void sendErrorMessage(QString text);
+    void sendErrorMessage(const LinkStatus &status);
 
     QSerialPort *port = nullptr;
     QString portName;

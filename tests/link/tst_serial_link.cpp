@@ -39,8 +39,11 @@ private slots:
                     QCOMPARE(t.name, link->portName);
                     chunks.append(b);
                 });
-        connect(link.get(), &VKCommunicationBase::sigCommunicationError, this,
-                [this](CommunicationType, QString text) { errors.append(text); });
+        connect(link.get(), &VKCommunicationBase::sigLinkStatus, this,
+                [this](CommunicationType, LinkStatus status) {
+                    QCOMPARE(status.kind(), LinkStatus::PortError);
+                    errors.append(status.text());
+                });
     }
 
     void cleanup()
