@@ -4,6 +4,7 @@
 
 #include <QSerialPort>
 
+#include "SerialLine.h"
 #include "VKCommunicationBase.h"
 
 class CommunicationSerialPort : public VKCommunicationBase
@@ -17,6 +18,8 @@ public:
     CommunicationSerialPort(QString kind, QObject *parent = nullptr);
     ~CommunicationSerialPort() override;
 
+    // False when the port does not open or refuses its settings; either is
+    // reported first.
     bool initDevice(QString portName, int baud);
     void closeDevice() override;
 
@@ -27,17 +30,12 @@ public:
     void discardInput() override;
     void sendErrorMessage(const LinkStatus &status);
 
-    QSerialPort *port = nullptr;
+    SerialLine *port = nullptr;
     QString portName;
 
 public slots:
     void readData();
+    // Every error the line reports: those of a failed open, and those of
+    // the open line (a lost line once).
     void SerialError(QSerialPort::SerialPortError error);
-
-private:
-    void closeAfterFailure();
-
-    // Set by the first read or resource error of an opening: an unplugged
-    // adapter repeats them endlessly, and one report is enough.
-    bool lineLost = false;
 };
