@@ -3,6 +3,7 @@
 #include "AllData.h"
 #include "FirmwareFile.h"
 #include "Protocol.h"
+#include "SerialLine.h"
 
 #include <QDeadlineTimer>
 #include <QDebug>
@@ -55,7 +56,7 @@ UpdateThread::UpdateThread(QObject *parent) : QObject(parent)
 
 UpdateThread::~UpdateThread()
 {
-    if (port && port->isOpen())
+    if (port)
         port->close();
     delete port;
     delete resendTimer;
@@ -98,29 +99,15 @@ void UpdateThread::finishInThread()
 bool UpdateThread::openSerial(QString portName, int baud)
 {
     if (!port) {
-        port = new QSerialPort;
+        // What a port says while it fails to open is not connected: the
+        // caller reports the failure once.
+        port = new SerialLine;
         connect(port, SIGNAL(readyRead()), this, SLOT(onReadData()));
-        connect(port, SIGNAL(error(QSerialPort::SerialPortError)), this,
+        connect(port, SIGNAL(lineError(QSerialPort::SerialPortError)), this,
                 SLOT(onSerialError(QSerialPort::SerialPortError)));
     }
-    if (port->isOpen())
-        port->close();
-    port->setPortName(portName);
-    // A failed open reports itself through the error signal as well; the
-    // caller reports it once.
-    opening = true;
-    const bool opened = port->open(QIODevice::ReadWrite);
-    opening = false;
-    if (!opened)
-        return false;
-    ++portGeneration;
     portFailed = false;
-    port->setBaudRate(baud, QSerialPort::AllDirections);
-    port->setDataBits(QSerialPort::Data8);
-    port->setParity(QSerialPort::NoParity);
-    port->setStopBits(QSerialPort::OneStop);
-    port->setFlowControl(QSerialPort::NoFlowControl);
-    return true;
+    return port->openLine(portName, baud);
 }
 
 QByteArray UpdateThread::buildFrame(QByteArray image, int frameNumber)
@@ -172,13 +159,12 @@ void UpdateThread::init(QString flag, QString PortName, int BaudRate)
         return;
     }
     if (!openSerial(PortName, BaudRate)) {
-        emit error(NoAnswer);
+        // A port that refused its settings has reported code 11 already, and
+        // the dialog has moved on.
+        if (!portFailed)
+            emit error(NoAnswer);
         return;
     }
-    // A port that refused its settings has reported code 11 already, and the
-    // dialog has moved on: nothing may be sent on it.
-    if (portFailed)
-        return;
     image = file;
     totalSize = image.size();
     acknowledged = 0;
@@ -194,8 +180,7 @@ void UpdateThread::closeSerial()
 {
     if (!port)
         return;
-    if (port->isOpen())
-        port->close();
+    port->close();
     delete port;
     port = nullptr;
 }
@@ -243,25 +228,13 @@ void UpdateThread::onReadData()
 void UpdateThread::onSerialError(QSerialPort::SerialPortError error)
 {
     qDebug() << "UpdateThread::onSerialError" << error;
-    if (error == QSerialPort::NoError || opening || portFailed)
+    // One code per opening; the line closes a lost port itself.
+    if (portFailed)
         return;
     portFailed = true;
     resendTimer->stop();
     tries = 0;
-    if (error == QSerialPort::ReadError || error == QSerialPort::ResourceError) {
-        // Not now: the port is in the middle of emitting this error.
-        const quint32 generation = portGeneration;
-        QMetaObject::invokeMethod(
-            this, [this, generation] { closeAfterFailure(generation); }, Qt::QueuedConnection);
-    }
     emit this->error(PortFailed);
-}
-
-void UpdateThread::closeAfterFailure(quint32 generation)
-{
-    // A port opened again since the failure is not the one that failed.
-    if (port && generation == portGeneration && port->isOpen())
-        port->close();
 }
 
 bool UpdateThread::acknowledges(const QByteArray &bytes) const

@@ -15,6 +15,7 @@
 
 class QThread;
 class QTimer;
+class SerialLine;
 
 class UpdateThread : public QObject
 {
@@ -52,6 +53,8 @@ public:
     // thread ends. The object is gone when this returns.
     void shutdown();
 
+    // False when the port does not open or refuses its settings (the latter
+    // reported as code 11 already).
     bool openSerial(QString portName, int baud);
     // Also sets chunkLength. An empty image gives the end frame.
     QByteArray buildFrame(QByteArray image, int frameNumber);
@@ -78,7 +81,6 @@ private:
     void transmit();
     void resend();
     bool pauseAfterHeader();
-    void closeAfterFailure(quint32 generation);
     void finishInThread();
 
     int totalSize = 0;
@@ -91,12 +93,10 @@ private:
     QByteArray lastFrame;
     QString fileName;
     int chunkLength = 0;
-    QSerialPort *port = nullptr;
+    SerialLine *port = nullptr;
     QTimer *resendTimer = nullptr;
 
-    bool opening = false;     // errors while a port opens are the open's own
-    bool portFailed = false;  // an error of this opening was reported
-    quint32 portGeneration = 0;
+    bool portFailed = false; // an error of this opening was reported
 
     std::atomic<int> resendIntervalMs{DefaultResendIntervalMs};
     std::atomic<int> headerPauseMs{DefaultHeaderPauseMs};

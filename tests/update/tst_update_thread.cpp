@@ -206,8 +206,8 @@ private slots:
         QCOMPARE(codes, QList<int>{UpdateThread::NoAnswer});
     }
 
-    // A port that opens but refuses its settings is reported as code 11, and
-    // nothing is sent on it.
+    // A port that opens but refuses its settings is reported as code 11,
+    // nothing is sent on it, and it is closed again: another port opens it.
     void refusedSettings()
     {
         QMetaObject::invokeMethod(downloader, "init", Qt::QueuedConnection,
@@ -217,6 +217,8 @@ private slots:
         quietFor(200);
         QCOMPARE(codes, QList<int>{UpdateThread::PortFailed});
         QCOMPARE(device->receivedCount(), 0);
+        QSerialPort other(device->slavePath());
+        QVERIFY2(other.open(QIODevice::ReadWrite), qPrintable(other.errorString()));
     }
 
     // Pulling the plug: one code 11, the port closed at once (no stream of
