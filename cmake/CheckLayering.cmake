@@ -1,9 +1,10 @@
 # cmake -DROOT=<source tree> -P CheckLayering.cmake
-# Fails when a lower layer includes a header of a layer above it. Every
-# include folder is flat, so a header is known by its file name: the headers
-# of a layer are its *.h files and the ui_*.h that uic makes of its forms.
-# Names that a layer may reach itself (its own or a lower layer's) are never
-# counted against it.
+# Fails when a layer includes a header of a layer it must not reach: one
+# above it, or beside it where the layers stand apart. Every include folder
+# is flat, so a header is known by its file name: the headers of a layer are
+# its *.h files and the ui_*.h that uic makes of its forms. Names that a
+# layer may reach itself (its own or a lower layer's) are never counted
+# against it.
 
 cmake_minimum_required(VERSION 3.16)
 
@@ -11,27 +12,40 @@ if(NOT ROOT)
     message(FATAL_ERROR "CheckLayering: pass -DROOT=<source tree>")
 endif()
 
-# Folders of each layer, lowest first.
+# Folders of each layer, lowest first; a form file stands for its ui_*.h
+# alone. The update dialog's form is its own, the other forms the shell's.
 set(layer_model src/model)
 set(layer_link src/link)
 set(layer_controls src/controls)
 set(layer_pages src/Show)
-set(layer_shell src/shell src/update src/forms)
+set(layer_prompts src/prompts)
+set(layer_update src/update src/forms/UpdateDialog.ui)
+set(layer_shell src/shell src/forms)
 
 # What each layer must not include, and what it stands on (whose names it
-# may share).
-set(above_model link controls pages shell)
+# may share). The prompts need Qt alone; the update dialog sits beside the
+# shell, below it.
+set(above_model link controls pages prompts update shell)
 set(below_model)
-set(above_link controls pages shell)
+set(above_link controls pages prompts update shell)
 set(below_link model)
-set(above_controls pages shell)
+set(above_controls pages prompts update shell)
 set(below_controls)
-set(above_pages shell)
+set(above_pages prompts update shell)
 set(below_pages model controls)
+set(above_prompts model link controls pages update shell)
+set(below_prompts)
+set(above_update shell)
+set(below_update model link prompts)
 
 function(layer_headers layer out)
     set(names)
     foreach(dir IN LISTS layer_${layer})
+        if(dir MATCHES "\\.ui$")
+            get_filename_component(n "${dir}" NAME_WE)
+            list(APPEND names "ui_${n}.h")
+            continue()
+        endif()
         file(GLOB_RECURSE headers "${ROOT}/${dir}/*.h")
         foreach(h IN LISTS headers)
             get_filename_component(n "${h}" NAME)
@@ -47,7 +61,7 @@ function(layer_headers layer out)
 endfunction()
 
 set(violations)
-foreach(layer model link controls pages)
+foreach(layer model link controls pages prompts update)
     set(reachable)
     foreach(l IN LISTS layer below_${layer})
         layer_headers(${l} h)
@@ -64,6 +78,9 @@ foreach(layer model link controls pages)
     endforeach()
 
     foreach(dir IN LISTS layer_${layer})
+        if(dir MATCHES "\\.ui$")
+            continue()
+        endif()
         file(GLOB_RECURSE sources "${ROOT}/${dir}/*.h" "${ROOT}/${dir}/*.cpp")
         foreach(src IN LISTS sources)
             file(STRINGS "${src}" lines REGEX "^[ \t]*#[ \t]*include")
@@ -85,6 +102,9 @@ foreach(layer model link controls pages)
                 # A path into a higher folder, whatever the file is called.
                 foreach(l IN LISTS above_${layer})
                     foreach(d IN LISTS layer_${l})
+                        if(d MATCHES "\\.ui$")
+                            continue()
+                        endif()
                         get_filename_component(leaf "${d}" NAME)
                         if(included MATCHES "(^|/)${leaf}/")
                             list(APPEND violations "${rel} (${layer}) includes ${included} of the ${l} layer")

@@ -2,7 +2,10 @@
 #include "ui_CenterWindows.h"
 
 #include "AllData.h"
+#include "LabelText.h"
 #include "Protocol.h"
+
+using Texts::labelText;
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include "Chartview.h"
 #include "DSlider.h"
 #include "InputPause.h"
+#include "LabelText.h"
 #include "Protocol.h"
 #include "StyleSheet.h"
 #include "SwitchButton.h"
 
 #include <QBitArray>
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDoubleValidator>
 #include <QEvent>
@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+
+using Texts::labelText;
 
 namespace {
 
@@ -197,11 +199,6 @@ void ChannelPage::sendDataChange(int channel, char code, int index)
     msg.code = static_cast<int8_t>(code);
     msg.index = index;
     emit sigDataChange(msg);
-}
-
-QString ChannelPage::labelText(const char *source)
-{
-    return QCoreApplication::translate("QLabel", source);
 }
 
 void ChannelPage::setText()

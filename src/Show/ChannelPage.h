@@ -153,8 +153,6 @@ protected:
 
     void sendDataChange(int channel, char code, int index);
     void applySliderGain(int band);
-    // A text of the pages' shared translation context "QLabel".
-    static QString labelText(const char *source);
 
     DSlider *numToSlider_G(int band) const;
     QLineEdit *numToLineEdit_G(int band) const;

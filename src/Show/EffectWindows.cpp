@@ -5,6 +5,7 @@
 #include "DSlider.h"
 #include "EffectRows.h"
 #include "InputPause.h"
+#include "LabelText.h"
 #include "Protocol.h"
 #include "ui_EffectWindows.h"
 
@@ -15,6 +16,8 @@
 #include <QSignalMapper>
 #include <QSlider>
 #include <QToolButton>
+
+using Texts::labelText;
 
 namespace {
 

@@ -2,8 +2,11 @@
 #include "ui_MainOutWindows.h"
 
 #include "AllData.h"
+#include "LabelText.h"
 #include "Protocol.h"
 #include "SwitchButton.h"
+
+using Texts::labelText;
 
 namespace {
 

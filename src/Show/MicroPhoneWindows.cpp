@@ -3,7 +3,10 @@
 
 #include "AllData.h"
 #include "CutPair.h"
+#include "LabelText.h"
 #include "Protocol.h"
+
+using Texts::labelText;
 
 namespace {
 

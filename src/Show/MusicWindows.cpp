@@ -3,10 +3,13 @@
 
 #include "AllData.h"
 #include "CutPair.h"
+#include "LabelText.h"
 #include "Protocol.h"
 
 #include <QCursor>
 #include <QEvent>
+
+using Texts::labelText;
 
 namespace {
 

@@ -4,9 +4,12 @@
 #include "AllData.h"
 #include "CutPair.h"
 #include "InputPause.h"
+#include "LabelText.h"
 #include "Protocol.h"
 
 #include <algorithm>
+
+using Texts::labelText;
 
 namespace {
 

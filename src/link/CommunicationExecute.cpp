@@ -72,14 +72,19 @@ void CommunicationExecute::onDeviceInit(QString port, int baud)
         device = new CommunicationSerialPort(kSerialKind, nullptr);
         connect(device, SIGNAL(sigReadyRead(CommunicationType,QByteArray)), this,
                 SLOT(onReadData(CommunicationType,QByteArray)));
-        connect(device, SIGNAL(sigCommunicationError(CommunicationType,QString)), this,
-                SIGNAL(sigDeviceStatus(CommunicationType,QString)));
+        connect(device, &VKCommunicationBase::sigLinkStatus, this,
+                &CommunicationExecute::reportStatus);
     }
     const CommunicationType link{kSerialKind, port};
     // Bytes of an earlier connection must not answer this one's handshake.
     readBuffers.remove(linkKey(link));
     const bool ok = device->openDevice(port, baud);
-    emit sigDeviceStatus(link, ok ? QStringLiteral("INIT_DONE") : QStringLiteral("INIT_ERROR"));
+    reportStatus(link, ok ? LinkStatus::opened() : LinkStatus::openFailed());
+}
+
+void CommunicationExecute::reportStatus(const CommunicationType &link, const LinkStatus &status)
+{
+    emit sigDeviceStatus(link, status.text());
 }
 
 SendMesStr CommunicationExecute::takeFirstMessage()

@@ -9,6 +9,7 @@
 
 #include <atomic>
 
+#include "LinkStatus.h"
 #include "LinkTypes.h"
 
 class QTimer;
@@ -66,6 +67,8 @@ private:
     CommunicationExecute();
     ~CommunicationExecute() override;
     void takeNextMessage();
+    // The one place where the link's status becomes the main window's text.
+    void reportStatus(const CommunicationType &link, const LinkStatus &status);
     // Bytes that arrived before a message's first transmission cannot be its
     // answer: a device that answered an earlier request twice would hand the
     // next request of the same head the older answer.

@@ -11,28 +11,16 @@ CommunicationSerialPort::~CommunicationSerialPort() = default;
 
 bool CommunicationSerialPort::initDevice(QString name, int baud)
 {
-    if (port) {
-        if (port->isOpen())
-            port->close();
-        portName = name;
-        port->setPortName(portName);
-    } else {
-        portName = name;
-        port = new QSerialPort;
-        port->setPortName(portName);
+    portName = name;
+    if (!port) {
+        port = new SerialLine;
         connect(port, SIGNAL(readyRead()), this, SLOT(readData()));
-        connect(port, SIGNAL(error(QSerialPort::SerialPortError)), this,
+        connect(port, SIGNAL(openError(QSerialPort::SerialPortError)), this,
+                SLOT(SerialError(QSerialPort::SerialPortError)));
+        connect(port, SIGNAL(lineError(QSerialPort::SerialPortError)), this,
                 SLOT(SerialError(QSerialPort::SerialPortError)));
     }
-    lineLost = false;
-    if (!port->open(QIODevice::ReadWrite))
-        return false;
-    port->setBaudRate(baud, QSerialPort::AllDirections);
-    port->setDataBits(QSerialPort::Data8);
-    port->setParity(QSerialPort::NoParity);
-    port->setStopBits(QSerialPort::OneStop);
-    port->setFlowControl(QSerialPort::NoFlowControl);
-    return true;
+    return port->openLine(portName, baud);
 }
 
 bool CommunicationSerialPort::openDevice(const QString &address, int rate)
@@ -72,38 +60,19 @@ void CommunicationSerialPort::SerialError(QSerialPort::SerialPortError error)
 {
     if (error == QSerialPort::NoError)
         return;
-    const bool lost = error == QSerialPort::ReadError || error == QSerialPort::ResourceError;
-    if (lost) {
-        if (lineLost)
-            return;
-        lineLost = true;
-    }
-    sendErrorMessage(QStringLiteral("ERROR:") + QString::number(int(error)));
-    if (lost) {
-        // Not now: the port is in the middle of emitting this error.
-        QMetaObject::invokeMethod(this, &CommunicationSerialPort::closeAfterFailure,
-                                  Qt::QueuedConnection);
-    }
+    sendErrorMessage(LinkStatus::portError(int(error)));
 }
 
-void CommunicationSerialPort::closeAfterFailure()
+void CommunicationSerialPort::sendErrorMessage(const LinkStatus &status)
 {
-    if (port && lineLost && port->isOpen())
-        port->close();
-}
-
-void CommunicationSerialPort::sendErrorMessage(QString text)
-{
-    emit sigCommunicationError({kind, portName}, text);
+    emit sigLinkStatus({kind, portName}, status);
 }
 
 void CommunicationSerialPort::closeDevice()
 {
     if (!port)
         return;
-    // Closing a port that is not open would only report NotOpenError.
-    if (port->isOpen())
-        port->close();
+    port->close();
     delete port;
     port = nullptr;
 }

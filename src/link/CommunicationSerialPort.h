@@ -1,9 +1,10 @@
 #pragma once
 // The serial link: opens a port at the given baud rate, 8N1, no flow
-// control, and passes on whatever arrives.
+// control, passes on whatever arrives and reports the port's errors.
 
 #include <QSerialPort>
 
+#include "SerialLine.h"
 #include "VKCommunicationBase.h"
 
 class CommunicationSerialPort : public VKCommunicationBase
@@ -17,6 +18,8 @@ public:
     CommunicationSerialPort(QString kind, QObject *parent = nullptr);
     ~CommunicationSerialPort() override;
 
+    // False when the port does not open or refuses its settings; either is
+    // reported first.
     bool initDevice(QString portName, int baud);
     void closeDevice() override;
 
@@ -25,19 +28,14 @@ public:
     bool isDeviceOpen() const override;
     bool writeDevice(const QByteArray &bytes) override;
     void discardInput() override;
-    void sendErrorMessage(QString text);
+    void sendErrorMessage(const LinkStatus &status);
 
-    QSerialPort *port = nullptr;
+    SerialLine *port = nullptr;
     QString portName;
 
 public slots:
     void readData();
+    // Every error the line reports: those of a failed open, and those of
+    // the open line (a lost line once).
     void SerialError(QSerialPort::SerialPortError error);
-
-private:
-    void closeAfterFailure();
-
-    // Set by the first read or resource error of an opening: an unplugged
-    // adapter repeats them endlessly, and one report is enough.
-    bool lineLost = false;
 };

@@ -1,12 +1,13 @@
 #pragma once
 // A link to the device as the controller sees it: it opens, writes, drops
-// unread input and closes, passes raw bytes on and reports errors as text.
-// It knows nothing of frames.
+// unread input and closes, passes raw bytes on and reports its errors. It
+// knows nothing of frames.
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 
+#include "LinkStatus.h"
 #include "LinkTypes.h"
 
 class VKCommunicationBase : public QObject
@@ -37,4 +38,6 @@ signals:
     void sigReadyRead(CommunicationType link, QByteArray bytes);
     void sigCommunicationError(CommunicationType link, QString text);
     void sigInitError(CommunicationType link, QString text);
+    // A port error of the serial link; the controller makes its text.
+    void sigLinkStatus(CommunicationType link, LinkStatus status);
 };

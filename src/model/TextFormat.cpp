@@ -1,6 +1,5 @@
 #include "AllData.h"
-
-#include <QCoreApplication>
+#include "LabelText.h"
 
 #include <array>
 #include <cmath>
@@ -107,7 +106,7 @@ QString AllData::inputLevelText(int n)
 QString AllData::reverbPresetName(int n)
 {
     const char *name = (n >= 1 && n <= 20) ? kReverbPresets[n - 1] : "";
-    return QCoreApplication::translate("QLabel", name);
+    return Texts::labelText(name);
 }
 
 QString AllData::shortTimeText(int n)

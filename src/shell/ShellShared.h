@@ -4,6 +4,7 @@
 // the texts set again on a language change, and the connection state.
 
 #include "AllData.h"
+#include "LabelText.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -14,10 +15,7 @@ constexpr const char *SettingsFile = "./translations/user.ini";
 // By language index: 0 Chinese, 1 English.
 constexpr const char *Catalogues[] = {":/language/ch.qm", ":/language/en.qm"};
 
-inline QString labelText(const char *source)
-{
-    return QCoreApplication::translate("QLabel", source);
-}
+using Texts::labelText;
 
 // A device counts as connected while the current link has a kind.
 inline bool connected()

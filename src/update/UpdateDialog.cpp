@@ -1,13 +1,15 @@
 #include "UpdateDialog.h"
 
 #include "FirmwareFile.h"
+#include "LabelText.h"
 #include "PortList.h"
 #include "Prompts.h"
 #include "UpdateThread.h"
 #include "ui_UpdateDialog.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
+
+using Texts::labelText;
 
 namespace {
 
@@ -49,18 +51,13 @@ QString codeText(int code)
     return QString();
 }
 
-QString label(const char *text)
-{
-    return QCoreApplication::translate("QLabel", text);
-}
-
 } // namespace
 
 UpdateDialog::UpdateDialog(QWidget *parent) : QDialog(parent), ui(new Ui_UpdateDialog)
 {
     ui->setupUi(this);
-    ui->file_select->setText(label("文件选择"));
-    setWindowTitle(label("固件更新"));
+    ui->file_select->setText(labelText("文件选择"));
+    setWindowTitle(labelText("固件更新"));
     setWindowFlags(Qt::WindowCloseButtonHint);
     initProgressBar();
 
@@ -96,8 +93,8 @@ void UpdateDialog::initProgressBar()
 
 void UpdateDialog::on_file_select_clicked()
 {
-    const QString path = Prompts::current().getOpenFileName(this, label("打开文件"), QString(),
-                                                            tr("Files(*.bin)"));
+    const QString path = Prompts::current().getOpenFileName(this, labelText("打开文件"),
+                                                            QString(), tr("Files(*.bin)"));
     ui->label_address->setText(path);
 }
 
@@ -105,7 +102,7 @@ void UpdateDialog::on_updata_clicked()
 {
     // The downloader checks the file again when it starts: it may change.
     if (!FirmwareFile::acceptable(ui->label_address->text())) {
-        inform(label("请先选择更新文件!"));
+        inform(labelText("请先选择更新文件!"));
         return;
     }
     setEnabled(false);
@@ -133,7 +130,7 @@ void UpdateDialog::UpData_wait(int percent)
     downloading = false;
     emit closeSerial();
     setEnabled(true);
-    inform(label("更新已经完成"));
+    inform(labelText("更新已经完成"));
     ui->progressBar->setValue(0);
 }
 
@@ -158,14 +155,14 @@ void UpdateDialog::endDownload(const QString &text)
 
 void UpdateDialog::inform(const QString &text)
 {
-    Prompts::current().information(this, label("更新"), text, QMessageBox::Ok);
+    Prompts::current().information(this, labelText("更新"), text, QMessageBox::Ok);
 }
 
 void UpdateDialog::closeEvent(QCloseEvent *event)
 {
     const int value = ui->progressBar->value();
     if (downloading && value >= 1 && value <= 99) {
-        inform(label("请等待固件更新完成!"));
+        inform(labelText("请等待固件更新完成!"));
         event->ignore();
         return;
     }

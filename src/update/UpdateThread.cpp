@@ -3,6 +3,7 @@
 #include "AllData.h"
 #include "FirmwareFile.h"
 #include "Protocol.h"
+#include "SerialLine.h"
 
 #include <QDeadlineTimer>
 #include <QDebug>
@@ -49,13 +50,12 @@ UpdateThread::UpdateThread(QObject *parent) : QObject(parent)
     resendTimer->moveToThread(workerThread);
     resendTimer->setSingleShot(true);
     connect(resendTimer, SIGNAL(timeout()), this, SLOT(onRewrite()));
-    tries = 0;
     workerThread->start(QThread::InheritPriority);
 }
 
 UpdateThread::~UpdateThread()
 {
-    if (port && port->isOpen())
+    if (port)
         port->close();
     delete port;
     delete resendTimer;
@@ -88,7 +88,7 @@ void UpdateThread::shutdown()
 void UpdateThread::finishInThread()
 {
     resendTimer->stop();
-    tries = 0;
+    stage = Stage::Idle;
     closeSerial();
     // Deleted in its own thread, at the latest as the thread ends.
     deleteLater();
@@ -98,43 +98,27 @@ void UpdateThread::finishInThread()
 bool UpdateThread::openSerial(QString portName, int baud)
 {
     if (!port) {
-        port = new QSerialPort;
+        // What a port says while it fails to open is not connected: the
+        // caller reports the failure once.
+        port = new SerialLine;
         connect(port, SIGNAL(readyRead()), this, SLOT(onReadData()));
-        connect(port, SIGNAL(error(QSerialPort::SerialPortError)), this,
+        connect(port, SIGNAL(lineError(QSerialPort::SerialPortError)), this,
                 SLOT(onSerialError(QSerialPort::SerialPortError)));
     }
-    if (port->isOpen())
-        port->close();
-    port->setPortName(portName);
-    // A failed open reports itself through the error signal as well; the
-    // caller reports it once.
-    opening = true;
-    const bool opened = port->open(QIODevice::ReadWrite);
-    opening = false;
-    if (!opened)
-        return false;
-    ++portGeneration;
     portFailed = false;
-    port->setBaudRate(baud, QSerialPort::AllDirections);
-    port->setDataBits(QSerialPort::Data8);
-    port->setParity(QSerialPort::NoParity);
-    port->setStopBits(QSerialPort::OneStop);
-    port->setFlowControl(QSerialPort::NoFlowControl);
-    return true;
+    return port->openLine(portName, baud);
 }
 
-QByteArray UpdateThread::buildFrame(QByteArray image, int frameNumber)
+UpdateThread::DataFrame UpdateThread::buildFrame(const QByteArray &image, int frameNumber)
 {
-    qDebug() << "flag.size()" << image.size();
+    DataFrame built;
+    built.chunkLength = qMin(image.size(), ChunkSize);
     QByteArray payload;
-    const int n = qMin(image.size(), ChunkSize);
-    payload.reserve(n + 2);
+    payload.reserve(built.chunkLength + 2);
     payload.append(kDataType).append(char(frameNumber));
-    if (n > 0) {
-        payload.append(image.constData(), n);
-        chunkLength = n;
-    }
-    return envelope(payload);
+    payload.append(image.constData(), built.chunkLength);
+    built.bytes = envelope(payload);
+    return built;
 }
 
 int UpdateThread::percentDone(int remaining)
@@ -164,7 +148,7 @@ void UpdateThread::init(QString flag, QString PortName, int BaudRate)
 {
     // A new download takes over from whatever ran before.
     resendTimer->stop();
-    tries = 0;
+    stage = Stage::Idle;
     QByteArray file;
     if (!FirmwareFile::read(flag, file)) {
         qDebug() << "UpdateThread::init refused" << flag;
@@ -172,18 +156,18 @@ void UpdateThread::init(QString flag, QString PortName, int BaudRate)
         return;
     }
     if (!openSerial(PortName, BaudRate)) {
-        emit error(NoAnswer);
+        // A port that refused its settings has reported code 11 already, and
+        // the dialog has moved on.
+        if (!portFailed)
+            emit error(NoAnswer);
         return;
     }
-    // A port that refused its settings has reported code 11 already, and the
-    // dialog has moved on: nothing may be sent on it.
-    if (portFailed)
-        return;
     image = file;
     totalSize = image.size();
     acknowledged = 0;
     fileName = QFileInfo(flag).fileName();
     qDebug() << "UpdateThread::FireName" << fileName;
+    stage = Stage::Header;
     frameNumber = 0;
     tries = 1;
     lastFrame = headerFrame(imageKind(fileName));
@@ -194,19 +178,18 @@ void UpdateThread::closeSerial()
 {
     if (!port)
         return;
-    if (port->isOpen())
-        port->close();
+    port->close();
     delete port;
     port = nullptr;
 }
 
 void UpdateThread::onRewrite()
 {
-    if (tries == 0)
+    if (stage == Stage::Idle)
         return;
     if (tries >= MaxTransmissions) {
         // Given up: an answer that still comes belongs to nobody.
-        tries = 0;
+        stage = Stage::Idle;
         emit error(NoAnswer);
         return;
     }
@@ -218,7 +201,7 @@ void UpdateThread::onReadData()
     if (!port)
         return;
     QByteArray bytes = port->readAll();
-    if (tries == 0)
+    if (stage == Stage::Idle)
         return;
     qDebug() << "UpdateThread::onReadData()" << port->bytesAvailable();
     while (port->bytesAvailable() > 0)
@@ -226,7 +209,7 @@ void UpdateThread::onReadData()
     qDebug() << tries << frameNumber << bytes.toHex(' ');
     if (tries >= MaxTransmissions) {
         resendTimer->stop();
-        tries = 0;
+        stage = Stage::Idle;
         emit error(LateAnswer);
         return;
     }
@@ -234,7 +217,7 @@ void UpdateThread::onReadData()
         resend();
         return;
     }
-    if (frameNumber == 0)
+    if (stage == Stage::Header)
         headerAcknowledged();
     else
         frameAcknowledged();
@@ -243,25 +226,13 @@ void UpdateThread::onReadData()
 void UpdateThread::onSerialError(QSerialPort::SerialPortError error)
 {
     qDebug() << "UpdateThread::onSerialError" << error;
-    if (error == QSerialPort::NoError || opening || portFailed)
+    // One code per opening; the line closes a lost port itself.
+    if (portFailed)
         return;
     portFailed = true;
     resendTimer->stop();
-    tries = 0;
-    if (error == QSerialPort::ReadError || error == QSerialPort::ResourceError) {
-        // Not now: the port is in the middle of emitting this error.
-        const quint32 generation = portGeneration;
-        QMetaObject::invokeMethod(
-            this, [this, generation] { closeAfterFailure(generation); }, Qt::QueuedConnection);
-    }
+    stage = Stage::Idle;
     emit this->error(PortFailed);
-}
-
-void UpdateThread::closeAfterFailure(quint32 generation)
-{
-    // A port opened again since the failure is not the one that failed.
-    if (port && generation == portGeneration && port->isOpen())
-        port->close();
 }
 
 bool UpdateThread::acknowledges(const QByteArray &bytes) const
@@ -271,7 +242,7 @@ bool UpdateThread::acknowledges(const QByteArray &bytes) const
     const auto at = [&bytes](int i) { return quint8(bytes.at(i)); };
     if (at(0) != Frame::Start1 || at(1) != Frame::Start2 || at(2) != 0x00 || at(3) != 0x02)
         return false;
-    if (frameNumber == 0)
+    if (stage == Stage::Header)
         return bytes.at(4) == kHeaderType;
     return bytes.at(4) == kDataType && at(5) == frameNumber;
 }
@@ -281,10 +252,7 @@ void UpdateThread::headerAcknowledged()
     resendTimer->stop();
     if (!pauseAfterHeader())
         return;
-    frameNumber = 1;
-    tries = 1;
-    lastFrame = buildFrame(QByteArray::fromRawData(image.constData(), image.size()), frameNumber);
-    transmit();
+    sendFrame(1);
 }
 
 void UpdateThread::frameAcknowledged()
@@ -292,18 +260,28 @@ void UpdateThread::frameAcknowledged()
     const int remaining = image.size() - acknowledged;
     const int percent = percentDone(remaining);
     emit progress(percent);
-    if (percent == 100) {
-        // Complete: a repeated acknowledgement must not complete it again.
+    if (stage == Stage::EndFrame) {
+        // Complete (at 100 %): a repeated acknowledgement must not complete
+        // it again.
         resendTimer->stop();
-        tries = 0;
+        stage = Stage::Idle;
         return;
     }
-    tries = 1;
     acknowledged += chunkLength;
-    frameNumber = frameNumber == 255 ? 1 : frameNumber + 1;
-    lastFrame = buildFrame(QByteArray::fromRawData(image.constData() + acknowledged,
-                                                   image.size() - acknowledged),
-                           frameNumber);
+    sendFrame(frameNumber == 255 ? 1 : frameNumber + 1);
+}
+
+void UpdateThread::sendFrame(int number)
+{
+    const QByteArray rest = QByteArray::fromRawData(image.constData() + acknowledged,
+                                                    image.size() - acknowledged);
+    qDebug() << "flag.size()" << rest.size();
+    const DataFrame next = buildFrame(rest, number);
+    stage = next.chunkLength > 0 ? Stage::DataFrames : Stage::EndFrame;
+    frameNumber = number;
+    chunkLength = next.chunkLength;
+    tries = 1;
+    lastFrame = next.bytes;
     transmit();
 }
 

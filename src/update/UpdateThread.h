@@ -15,6 +15,7 @@
 
 class QThread;
 class QTimer;
+class SerialLine;
 
 class UpdateThread : public QObject
 {
@@ -52,9 +53,18 @@ public:
     // thread ends. The object is gone when this returns.
     void shutdown();
 
+    // False when the port does not open or refuses its settings (the latter
+    // reported as code 11 already).
     bool openSerial(QString portName, int baud);
-    // Also sets chunkLength. An empty image gives the end frame.
-    QByteArray buildFrame(QByteArray image, int frameNumber);
+    // A data frame and the number of image bytes it carries.
+    struct DataFrame
+    {
+        QByteArray bytes;
+        int chunkLength = 0; // 0: the end frame
+    };
+    // Frame number frameNumber with the first ChunkSize bytes of image, or
+    // all of them when fewer; the end frame when image is empty.
+    static DataFrame buildFrame(const QByteArray &image, int frameNumber);
     int percentDone(int remaining);
 
 signals:
@@ -75,28 +85,33 @@ private:
     bool acknowledges(const QByteArray &bytes) const;
     void headerAcknowledged();
     void frameAcknowledged();
+    // Builds the frame of this number from the bytes not yet acknowledged
+    // and sends it as the outstanding one.
+    void sendFrame(int number);
     void transmit();
     void resend();
     bool pauseAfterHeader();
-    void closeAfterFailure(quint32 generation);
     void finishInThread();
 
+    // What awaits its acknowledgement: nothing, the header, a data frame or
+    // the end frame. Bytes that arrive while idle are thrown away.
+    enum class Stage { Idle, Header, DataFrames, EndFrame };
+
+    Stage stage = Stage::Idle;
     int totalSize = 0;
-    int tries = 0;       // transmissions of the outstanding frame; 0 = idle
-    int frameNumber = 0; // 0 = the header awaits its acknowledgement
+    int tries = 0;       // transmissions of the outstanding frame
+    int frameNumber = 0; // of the outstanding data or end frame; 0 with the header
     QThread *workerThread = nullptr;
     // The whole image; its first `acknowledged` bytes have reached the device.
     QByteArray image;
     int acknowledged = 0;
     QByteArray lastFrame;
     QString fileName;
-    int chunkLength = 0;
-    QSerialPort *port = nullptr;
+    int chunkLength = 0; // image bytes of the outstanding data frame
+    SerialLine *port = nullptr;
     QTimer *resendTimer = nullptr;
 
-    bool opening = false;     // errors while a port opens are the open's own
-    bool portFailed = false;  // an error of this opening was reported
-    quint32 portGeneration = 0;
+    bool portFailed = false; // an error of this opening was reported
 
     std::atomic<int> resendIntervalMs{DefaultResendIntervalMs};
     std::atomic<int> headerPauseMs{DefaultHeaderPauseMs};

@@ -217,6 +217,23 @@ private slots:
         closeLink(); // the port never opened: closing it reports nothing
         QCOMPARE(link->statuses.size(), 2);
     }
+
+    // A port that opens but refuses its settings: its port error, then
+    // "INIT_ERROR", as for a port that does not open; nothing is written.
+    void portThatRefusesItsSettings()
+    {
+        link->reset();
+        QMetaObject::invokeMethod(link->controller, "onDeviceInit", Qt::QueuedConnection,
+                                  Q_ARG(QString, emulator->slavePath()), Q_ARG(int, 0));
+        QTRY_COMPARE_WITH_TIMEOUT(link->statuses.size(), 2, 10000);
+        QCOMPARE(link->statuses, (QStringList{"ERROR:10", "INIT_ERROR"}));
+        QVERIFY(!portOpen());
+        link->send(kHandshake, kHandshakeHead);
+        QTest::qWait(200);
+        QCOMPARE(emulator->receivedCount(), 0);
+        closeLink();
+        QCOMPARE(link->statuses.size(), 2);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLinkFaults)

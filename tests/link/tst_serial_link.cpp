@@ -18,6 +18,9 @@ class TestSerialLink : public QObject
     QStringList errors;
     QString missingPort;
 
+    // As the port reports an error of its own.
+    void failLine(QSerialPort::SerialPortError error) { emit link->port->errorOccurred(error); }
+
 private slots:
     void initTestCase()
     {
@@ -39,8 +42,11 @@ private slots:
                     QCOMPARE(t.name, link->portName);
                     chunks.append(b);
                 });
-        connect(link.get(), &VKCommunicationBase::sigCommunicationError, this,
-                [this](CommunicationType, QString text) { errors.append(text); });
+        connect(link.get(), &VKCommunicationBase::sigLinkStatus, this,
+                [this](CommunicationType, LinkStatus status) {
+                    QCOMPARE(status.kind(), LinkStatus::PortError);
+                    errors.append(status.text());
+                });
     }
 
     void cleanup()
@@ -90,6 +96,36 @@ private slots:
         QCOMPARE(link->portName, emulator->slavePath());
     }
 
+    // A port that opens but refuses a setting (here the baud rate) is
+    // reported, closed again and counts as not opened; the object stays.
+    void refusedSettingsFailTheOpen()
+    {
+        QVERIFY(!link->initDevice(emulator->slavePath(), 0));
+        QCOMPARE(errors, QStringList{"ERROR:10"}); // QSerialPort::UnsupportedOperationError
+        QSerialPort *first = link->port;
+        QVERIFY(first && !first->isOpen());
+        QVERIFY(!link->isDeviceOpen());
+        QVERIFY(!link->writeDevice(bytesOf("BD A5 00 01 FA 05")));
+        QVERIFY(link->initDevice(emulator->slavePath(), 115200));
+        QCOMPARE(link->port, first);
+        QCOMPARE(link->port->baudRate(), 115200);
+        QCOMPARE(errors.size(), 1);
+    }
+
+    // The close that follows a lost line belongs to that opening: a port
+    // opened again before it runs stays open, and reports its own loss.
+    void reopenedAtOnceStaysOpen()
+    {
+        QVERIFY(link->initDevice(emulator->slavePath(), 115200));
+        failLine(QSerialPort::ResourceError);
+        QVERIFY(link->initDevice(emulator->slavePath(), 115200));
+        QTest::qWait(50);
+        QVERIFY(link->port->isOpen());
+        failLine(QSerialPort::ResourceError);
+        QCOMPARE(errors, (QStringList{"ERROR:9", "ERROR:9"}));
+        QTRY_VERIFY_WITH_TIMEOUT(!link->port->isOpen(), 5000);
+    }
+
     void secondPortReusesTheObject()
     {
         DeviceEmulator other;
@@ -126,7 +162,7 @@ private slots:
             QCOMPARE(link->initDevice(openSucceeds ? emulator->slavePath() : missingPort, 115200),
                      openSucceeds);
         if (lineFails) {
-            link->SerialError(QSerialPort::ResourceError);
+            failLine(QSerialPort::ResourceError);
             QTRY_VERIFY_WITH_TIMEOUT(!link->port->isOpen(), 5000);
         }
         errors.clear();
@@ -157,15 +193,15 @@ private slots:
         QFETCH(QStringList, reports);
         QFETCH(bool, closesPort);
         QVERIFY(link->initDevice(emulator->slavePath(), 115200));
-        link->SerialError(QSerialPort::SerialPortError(error));
-        link->SerialError(QSerialPort::SerialPortError(error));
+        failLine(QSerialPort::SerialPortError(error));
+        failLine(QSerialPort::SerialPortError(error));
         QCoreApplication::processEvents();
         QCOMPARE(errors, reports);
         QCOMPARE(link->port->isOpen(), !closesPort);
         // A new opening may report its own failure again.
         if (closesPort) {
             QVERIFY(link->initDevice(emulator->slavePath(), 115200));
-            link->SerialError(QSerialPort::SerialPortError(error));
+            failLine(QSerialPort::SerialPortError(error));
             QCOMPARE(errors.size(), 2);
         }
     }

@@ -113,6 +113,41 @@ private slots:
         QVERIFY(codes.isEmpty());
     }
 
+    // The frame builder alone: the frame of a number and how many image
+    // bytes it carries.
+    void buildFrame_data()
+    {
+        QTest::addColumn<QByteArray>("image");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QByteArray>("head"); // the frame's first six bytes
+        QTest::addColumn<int>("carried");
+        QTest::addColumn<QByteArray>("frame"); // the exact frame, or empty
+        QTest::newRow("end frame 5") << QByteArray() << 5 << hexBytes("BD A5 00 02 FF 05") << 0
+                                     << hexBytes("BD A5 00 02 FF 05 FB");
+        QTest::newRow("one byte, frame 1") << hexBytes("10") << 1 << hexBytes("BD A5 00 03 FF 01")
+                                           << 1 << hexBytes("BD A5 00 03 FF 01 10 EF");
+        QTest::newRow("1023 bytes, frame 7") << patternImage(1023) << 7
+                                             << hexBytes("BD A5 04 01 FF 07") << 1023 << QByteArray();
+        QTest::newRow("1025 bytes, frame 255") << patternImage(1025) << 255
+                                               << hexBytes("BD A5 04 02 FF FF") << 1024 << QByteArray();
+    }
+
+    void buildFrame()
+    {
+        QFETCH(QByteArray, image);
+        QFETCH(int, number);
+        QFETCH(QByteArray, head);
+        QFETCH(int, carried);
+        QFETCH(QByteArray, frame);
+        const UpdateThread::DataFrame built = UpdateThread::buildFrame(image, number);
+        QCOMPARE(built.chunkLength, carried);
+        QCOMPARE(built.bytes.size(), carried + 7);
+        QCOMPARE(built.bytes.left(6), head);
+        QCOMPARE(built.bytes.mid(6, carried), image.left(carried));
+        if (!frame.isEmpty())
+            QCOMPARE(built.bytes, frame);
+    }
+
     // Bad or missing answers cost a transmission each; acknowledgements are
     // judged by their first six bytes, one read at a time.
     void resends_data()
@@ -206,8 +241,8 @@ private slots:
         QCOMPARE(codes, QList<int>{UpdateThread::NoAnswer});
     }
 
-    // A port that opens but refuses its settings is reported as code 11, and
-    // nothing is sent on it.
+    // A port that opens but refuses its settings is reported as code 11,
+    // nothing is sent on it, and it is closed again: another port opens it.
     void refusedSettings()
     {
         QMetaObject::invokeMethod(downloader, "init", Qt::QueuedConnection,
@@ -217,6 +252,8 @@ private slots:
         quietFor(200);
         QCOMPARE(codes, QList<int>{UpdateThread::PortFailed});
         QCOMPARE(device->receivedCount(), 0);
+        QSerialPort other(device->slavePath());
+        QVERIFY2(other.open(QIODevice::ReadWrite), qPrintable(other.errorString()));
     }
 
     // Pulling the plug: one code 11, the port closed at once (no stream of

@@ -1,0 +1,67 @@
+#include "SerialLine.h"
+
+#include <QMetaObject>
+
+SerialLine::SerialLine(QObject *parent) : QSerialPort(parent)
+{
+    connect(this, &QSerialPort::errorOccurred, this, &SerialLine::onPortError);
+}
+
+SerialLine::~SerialLine()
+{
+    // QSerialPort's destructor closes a port still open, when this part of
+    // the object is gone already.
+    disconnect(this, &QSerialPort::errorOccurred, this, &SerialLine::onPortError);
+}
+
+bool SerialLine::openLine(const QString &name, int baud)
+{
+    close();
+    setPortName(name);
+    ++openings;
+    lost = false;
+    opening = true;
+    const bool opened = open(QIODevice::ReadWrite);
+    opening = false;
+    if (!opened)
+        return false;
+    // In this order, after the open; a refusing setter reports itself.
+    if (setBaudRate(baud, QSerialPort::AllDirections) && setDataBits(QSerialPort::Data8)
+        && setParity(QSerialPort::NoParity) && setStopBits(QSerialPort::OneStop)
+        && setFlowControl(QSerialPort::NoFlowControl))
+        return true;
+    close();
+    return false;
+}
+
+void SerialLine::close()
+{
+    if (isOpen())
+        QSerialPort::close();
+}
+
+void SerialLine::onPortError(QSerialPort::SerialPortError error)
+{
+    // Every open begins with a report of no error.
+    if (error == QSerialPort::NoError)
+        return;
+    if (opening) {
+        emit openError(error);
+        return;
+    }
+    if (error == QSerialPort::ReadError || error == QSerialPort::ResourceError) {
+        if (lost)
+            return;
+        lost = true;
+        const quint32 failed = openings;
+        QMetaObject::invokeMethod(
+            this, [this, failed] { closeLostLine(failed); }, Qt::QueuedConnection);
+    }
+    emit lineError(error);
+}
+
+void SerialLine::closeLostLine(quint32 opening)
+{
+    if (opening == openings)
+        close();
+}
