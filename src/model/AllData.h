@@ -69,6 +69,9 @@ public:
     static constexpr int kVolumesSize = 9;
     static QByteArray modelToBytes();
     static void modelFromBytes(QByteArray &data); // consumes from the front
+    // The equaliser data block of a channel (the values after its marker);
+    // consumes from the front.
+    static void dataBlockFromBytes(int channel, QByteArray &data);
     static QByteArray volumesToBytes();
     static void volumesFromBytes(const QByteArray &data);
 
