@@ -243,7 +243,9 @@ void DeviceConnection::onHandshakeAnswer(const CommunicationType &link, const QB
     if (!AllData::awaitingHandshake)
         return;
     AllData::currentLink = link;
-    if (stage != State::Established)
+    // Answered again while connected, it only asks for everything again.
+    if (stage == State::Opening || stage == State::AwaitingHandshake
+        || stage == State::Disconnected)
         enter(State::Connected);
     sendCommand(Channel::Device, DeviceCode::ReadAll, -1, -1);
 }
