@@ -80,6 +80,26 @@ void AllData::initDefaultData()
     params.panelLock = 0;
 }
 
+void AllData::resetState()
+{
+    std::memset(&params, 0, sizeof params);
+    initDefaultData();
+    currentLink = CommunicationType();
+    version.clear();
+    model.clear();
+    date.clear();
+    awaitingHandshake = false;
+    factoryResetPending = false;
+    skin = 1;
+    language = 0;
+    fileBuffer.clear();
+    sequence = 0;
+    addressParts.clear();
+    deviceAddress = QStringLiteral("192.168.1.100");
+    gateway = QStringLiteral("192.168.1.1");
+    netmask = QStringLiteral("255.255.255.0");
+}
+
 int AllData::channelRecord(int channel)
 {
     // Record 5, the effect's reverb equaliser, has no channel of its own.

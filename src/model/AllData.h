@@ -49,6 +49,9 @@ public:
 
     // Start-up defaults of every record (the main window calls this once).
     static void initDefaultData();
+    // Every static of the model as at start-up, the block with its
+    // defaults: what a test needs between two windows of one process.
+    static void resetState();
 
     // Record of a channel number: 1..5 -> 0..4, 7 -> 6, 8 -> 7; otherwise -1.
     static int channelRecord(int channel);
@@ -69,6 +72,9 @@ public:
     static constexpr int kVolumesSize = 9;
     static QByteArray modelToBytes();
     static void modelFromBytes(QByteArray &data); // consumes from the front
+    // The equaliser data block of a channel (the values after its marker);
+    // consumes from the front.
+    static void dataBlockFromBytes(int channel, QByteArray &data);
     static QByteArray volumesToBytes();
     static void volumesFromBytes(const QByteArray &data);
 

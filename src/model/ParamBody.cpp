@@ -85,6 +85,8 @@ namespace {
 
 ChannelParam &rec(int r) { return AllData::params.channels[r]; }
 
+constexpr int kEffectBands = 3;
+
 // The three channels whose levels are the master volumes of the home page.
 constexpr int kMasterRecords[] = {Record::Music, Record::Microphone, Record::Effect};
 
@@ -93,6 +95,18 @@ void addEqualiser(FieldList &list, ChannelParam &c, int bands)
 {
     list.bytes(c.bandType, bands).bytes(c.bandGain, bands).bytes(c.bandQ, bands)
         .words(c.bandFreq, bands);
+}
+
+// The effect's echo and reverb equalisers, interleaved array by array, as
+// the body and the effect's data block both carry them.
+void addEffectEqualisers(FieldList &list)
+{
+    ChannelParam &echo = rec(Record::Effect);
+    ChannelParam &reverb = rec(Record::Reverb);
+    list.bytes(echo.bandType, kEffectBands).bytes(reverb.bandType, kEffectBands);
+    list.bytes(echo.bandGain, kEffectBands).bytes(reverb.bandGain, kEffectBands);
+    list.bytes(echo.bandQ, kEffectBands).bytes(reverb.bandQ, kEffectBands);
+    list.words(echo.bandFreq, kEffectBands).words(reverb.bandFreq, kEffectBands);
 }
 
 FieldList makeParameterBody()
@@ -105,16 +119,11 @@ FieldList makeParameterBody()
     l.byte(rec(Record::Microphone).fbeMode);
 
     ChannelParam &echo = rec(Record::Effect);
-    ChannelParam &reverb = rec(Record::Reverb);
     for (int row = 0; row < kEffectParamCount; ++row)
         l.byte(echo.effectParams[AllData::effectRowByte(row)]);
     l.word(echo.lowCut).word(echo.highCut).word(echo.lowCut2).word(echo.highCut2);
     l.byte(echo.eqSwitch);
-    // The effect interleaves its echo and reverb bands array by array.
-    l.bytes(echo.bandType, 3).bytes(reverb.bandType, 3);
-    l.bytes(echo.bandGain, 3).bytes(reverb.bandGain, 3);
-    l.bytes(echo.bandQ, 3).bytes(reverb.bandQ, 3);
-    l.words(echo.bandFreq, 3).words(reverb.bandFreq, 3);
+    addEffectEqualisers(l);
 
     ChannelParam &centre = rec(Record::Centre);
     l.byte(centre.volume).byte(centre.phase).byte(centre.eqSwitch);
@@ -206,6 +215,24 @@ const FieldList &legacyBody()
     return list;
 }
 
+FieldList equaliserBlock(int channel)
+{
+    FieldList l;
+    if (channel == Channel::Effect) {
+        addEffectEqualisers(l);
+        return l;
+    }
+    const int record = AllData::channelRecord(channel);
+    if (record < 0)
+        return l;
+    ChannelParam &c = rec(record);
+    // The block carries as many bands as the record uses.
+    const int bands = qMin(int(c.bandCount), kBandSlots);
+    if (bands >= 1)
+        addEqualiser(l, c, bands);
+    return l;
+}
+
 QByteArray AllData::modelToBytes()
 {
     return parameterBody().write();
@@ -214,6 +241,11 @@ QByteArray AllData::modelToBytes()
 void AllData::modelFromBytes(QByteArray &data)
 {
     parameterBody().read(data);
+}
+
+void AllData::dataBlockFromBytes(int channel, QByteArray &data)
+{
+    equaliserBlock(channel).read(data);
 }
 
 QByteArray AllData::volumesToBytes()

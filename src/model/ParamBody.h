@@ -45,3 +45,6 @@ private:
 const FieldList &parameterBody();
 const FieldList &masterVolumes();
 const FieldList &legacyBody();
+// The equaliser data block of a channel, as the device answers an
+// equaliser reset; empty for a channel without one.
+FieldList equaliserBlock(int channel);

@@ -153,6 +153,7 @@ void MainWindow::createMenus()
 void MainWindow::initConnect()
 {
     heartbeatTimer = new QTimer(this);
+    connection = new DeviceConnection(heartbeatTimer, this);
     CommunicationExecute *const controller = CommunicationExecute::getInstance();
     connect(heartbeatTimer, SIGNAL(timeout()), this, SLOT(SendHeartBeatData()));
     connect(updateAction, SIGNAL(triggered()), this, SLOT(onAction_update()));
@@ -166,6 +167,13 @@ void MainWindow::initConnect()
     connect(controller, SIGNAL(sigWriteTimeout(SendMesStr)), this,
             SLOT(onTimeroutHandle(SendMesStr)));
     connect(this, &MainWindow::sigCloseDevice, controller, &CommunicationExecute::Close);
+    // The connection's requests leave through the window's own signals.
+    connect(connection, &DeviceConnection::disposeData, this, &MainWindow::sigDisposeData);
+    connect(connection, &DeviceConnection::deviceInit, this, &MainWindow::sigDeviceInit);
+    connect(connection, &DeviceConnection::closeDevice, this, &MainWindow::sigCloseDevice);
+    connect(connection, &DeviceConnection::stateChanged, this, &MainWindow::onConnectionState);
+    connect(connection, &DeviceConnection::hint, this, &MainWindow::showHint);
+    connect(connection, &DeviceConnection::loaded, this, &MainWindow::onDeviceLoaded);
     connect(homeWindow, &HomeWindow::sigDataChange, this, &MainWindow::onMessageHandle);
     connect(systemWindows, &SystemWindows::sigDataChange, this, &MainWindow::onMessageHandle);
     connect(systemWindows, &SystemWindows::sigSliderValue, this, &MainWindow::sigSliderValue);
@@ -268,7 +276,7 @@ void MainWindow::onAction_update()
 {
     // The main link holds the port from its open on, and a connection that
     // completed under the dialog would share the line with the download.
-    if (linkInUse()) {
+    if (connection->inUse()) {
         Prompts::current().information(this, labelText("更新"), labelText("请先断开设备后再更新!"),
                                        QMessageBox::Ok);
         return;

@@ -1,8 +1,10 @@
 #pragma once
 // The program's one main window: the MDI area with the home page and the
-// volume-settings sub-window, the menus, the language switch and the title;
-// the device connection, the reply dispatch and the preset, factory-reset
-// and panel-lock commands. It alone wires the pages, itself and the link.
+// volume-settings sub-window, the menus, the language switch and the title,
+// and the preset, factory-reset and panel-lock commands. The device
+// connection is a part of its own; the window hands it the entry points of
+// the menus, the pages and the link, and shows what it reports. It alone
+// wires the pages, itself, the connection and the link.
 
 #include <QByteArray>
 #include <QIcon>
@@ -10,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "DeviceConnection.h"
 #include "LinkTypes.h"
 #include "MessageCtl.h"
 
@@ -80,26 +83,17 @@ private:
     void updateLanguageChecks();
     void updateTitle();
 
-    // Device connection.
+    // Device connection, handed to the connection.
     void messageToCommand(const MessageCtl &msg);
     void sendCommand(int type, int code, int index, int extra);
     void sendCommandTo(const CommunicationType &link, int type, int code, int index, int extra);
     void tryFirstPort();
-    void openNextPort();
     void finishDisconnect();
-    void dropLink();
-    void startHeartbeat();
-    // Connected, or a port open or handshake still pending.
-    bool linkInUse() const;
-
-    // Reply dispatch.
     void parseDataBlock(QByteArray values, int t);
     void rereadAfterReset();
-    void onHandshakeAnswer(const CommunicationType &link, const QByteArray &rest);
-    void onFullDump(const CommunicationType &link, const QByteArray &rest);
-    void onRecalledPreset(const CommunicationType &link, const QByteArray &rest);
-    void onPushAnswer(const CommunicationType &link, const QByteArray &rest);
-    void onFactoryResetAnswer(const CommunicationType &link, const QByteArray &rest);
+    // What the window shows of the connection.
+    void onConnectionState(DeviceConnection::State state);
+    void onDeviceLoaded(DeviceConnection::Load what);
 
     // Presets, factory reset and panel lock.
     int recallActionIndex(QAction *action) const;
@@ -135,22 +129,14 @@ private:
     QAction *loadFromPcAction = nullptr;
     QAction *recallActions[10] = {};
     QAction *storeActions[10] = {};
-    QStringList portQueue;
-    QString currentPort;
     QToolButton *lockButton = nullptr;
     QIcon lockedIcon;
     QIcon unlockedIcon;
     QTranslator *translator = nullptr;
     QByteArray volumesBackup;
     QTimer *heartbeatTimer = nullptr;
+    DeviceConnection *connection = nullptr;
 
-    // From sigDeviceInit until its "INIT_DONE" or "INIT_ERROR": the port
-    // error that comes with a failed open must not take a second candidate.
-    bool openPending = false;
-    // From "INIT_DONE" until the handshake answer or the link's end.
-    bool handshakePending = false;
-    // From a disconnection request until its box is closed and the link shut.
-    bool disconnecting = false;
     // The preset each menu shows checked (0 none), to put back after a
     // refused click.
     int shownMode[2] = {0, 0};

@@ -1,28 +1,15 @@
-// The main window's device connection: finding the device, the handshake,
-// the heartbeat, page edits as device commands, time-outs and disconnection.
+// The main window's side of the device connection: the entry points of the
+// menus, the pages and the link, each handed to the connection, and what
+// the window shows of it.
 
 #include "MainWindow.h"
 
 #include "AllData.h"
-#include "CommunicationExecute.h"
-#include "PortList.h"
+#include "HomeWindow.h"
 #include "Prompts.h"
-#include "Protocol.h"
 #include "ShellShared.h"
 
 #include <QTimer>
-
-namespace {
-
-const QString kSerialKind = QStringLiteral("SERIAL_PORT");
-const QString kAdapter = QStringLiteral("CH340");
-constexpr int kBaud = 115200;
-constexpr int kHeartbeatMs = 3500;
-constexpr int kDisconnectDelayMs = 500;
-
-using Shell::connected;
-
-} // namespace
 
 void MainWindow::showHint(const char *text)
 {
@@ -32,17 +19,13 @@ void MainWindow::showHint(const char *text)
 
 void MainWindow::sendCommand(int type, int code, int index, int extra)
 {
-    if (!connected())
-        return;
-    SendPack pack = AllData::buildFrame(type, code, index, extra);
-    emit sigDisposeData(AllData::currentLink, pack);
+    connection->sendCommand(type, code, index, extra);
 }
 
 void MainWindow::sendCommandTo(const CommunicationType &link, int type, int code, int index,
                                int extra)
 {
-    SendPack pack = AllData::buildFrame(type, code, index, extra);
-    emit sigDisposeData(link, pack);
+    connection->sendCommandTo(link, type, code, index, extra);
 }
 
 void MainWindow::onMessageHandle(MessageCtl msg)
@@ -57,118 +40,72 @@ void MainWindow::messageToCommand(const MessageCtl &msg)
 
 void MainWindow::SendHeartBeatData()
 {
-    sendCommand(Channel::Heartbeat, -1, -1, -1);
+    connection->sendHeartbeat();
 }
 
 void MainWindow::onConnect()
 {
-    if (connected()) {
-        showHint("设备已联机！");
-        return;
-    }
-    portQueue.clear();
-    const QList<PortEntry> ports = availablePortList();
-    for (const PortEntry &port : ports) {
-        if (port.description.contains(kAdapter, Qt::CaseSensitive))
-            portQueue.append(port.name);
-    }
-    if (portQueue.isEmpty()) {
-        showHint("未找到设备!");
-        return;
-    }
-    tryFirstPort();
+    connection->connectDevice();
 }
 
 void MainWindow::tryFirstPort()
 {
-    if (!portQueue.isEmpty())
-        openNextPort();
-}
-
-void MainWindow::openNextPort()
-{
-    currentPort = portQueue.takeFirst();
-    // Before any port opens, so that no unchecked chunk, which may begin
-    // inside a frame, ever reaches the reply dispatch.
-    CommunicationExecute::getInstance()->checkFunc.store(&AllData::takeFrame);
-    openPending = true;
-    handshakePending = false;
-    emit sigDeviceInit(currentPort, kBaud);
+    connection->tryFirstPort();
 }
 
 void MainWindow::onDeviceStatus(CommunicationType, QString text)
 {
-    if (text.contains(QLatin1String("INIT_ERROR"))) {
-        openPending = false;
-        tryFirstPort();
-    } else if (text.contains(QLatin1String("INIT_DONE"))) {
-        openPending = false;
-        if (connected())
-            return;
-        AllData::awaitingHandshake = true;
-        handshakePending = true;
-        sendCommandTo({kSerialKind, currentPort}, Channel::Device, DeviceCode::Handshake,
-                      DeviceCode::HandshakeOn, -1);
-    } else if (text.contains(QLatin1String("ERROR:"))) {
-        // A failed open reports its port error before its "INIT_ERROR";
-        // only the latter moves on.
-        if (!openPending)
-            tryFirstPort();
-    }
+    connection->onStatus(LinkStatus::fromText(text));
 }
 
 void MainWindow::onTimeroutHandle(SendMesStr)
 {
-    // A silent device does not answer the disconnect notice either: the
-    // disconnection under way closes the link once its box is closed, and
-    // neither another port nor a second box is wanted.
-    if (disconnecting)
-        return;
-    if (!portQueue.isEmpty()) {
-        openNextPort();
-        return;
-    }
-    dropLink();
-    showHint("连接超时");
-}
-
-void MainWindow::dropLink()
-{
-    AllData::currentLink.kind.clear();
-    handshakePending = false;
-    // A reset whose answer never came must not be reported by the next
-    // connection's dump.
-    AllData::factoryResetPending = false;
-    updateTitle();
-    heartbeatTimer->stop();
-    emit sigCloseDevice();
+    connection->onTimeout();
 }
 
 void MainWindow::onDisConnect()
 {
-    if (!connected() || disconnecting)
-        return;
-    disconnecting = true;
-    AllData::awaitingHandshake = false;
-    sendCommand(Channel::Device, DeviceCode::Handshake, DeviceCode::HandshakeOff, -1);
-    heartbeatTimer->stop();
-    QTimer::singleShot(kDisconnectDelayMs, this, &MainWindow::finishDisconnect);
+    connection->disconnectDevice();
 }
 
 void MainWindow::finishDisconnect()
 {
-    showHint("连接已断开！");
-    dropLink();
-    disconnecting = false;
+    connection->finishDisconnect();
 }
 
-bool MainWindow::linkInUse() const
+void MainWindow::onReadyRead(CommunicationType link, QByteArray answer)
 {
-    return connected() || openPending || handshakePending;
+    connection->onAnswer(link, answer);
 }
 
-void MainWindow::startHeartbeat()
+void MainWindow::parseDataBlock(QByteArray values, int t)
 {
-    if (!heartbeatTimer->isActive())
-        heartbeatTimer->start(kHeartbeatMs);
+    AllData::dataBlockFromBytes(t, values);
+}
+
+void MainWindow::rereadAfterReset()
+{
+    connection->rereadAfterReset();
+}
+
+void MainWindow::onConnectionState(DeviceConnection::State state)
+{
+    // The title follows the link at the full dump and at the link's end;
+    // the handshake answer alone does not show it connected.
+    if (state == DeviceConnection::State::Established
+        || state == DeviceConnection::State::Disconnected)
+        updateTitle();
+}
+
+void MainWindow::onDeviceLoaded(DeviceConnection::Load what)
+{
+    homeWindow->updateData();
+    if (what == DeviceConnection::Load::DataBlock)
+        return;
+    // A recalled preset brings a lock byte too, but only a full dump puts
+    // the pages' and menus' enabled state in line with it.
+    if (what == DeviceConnection::Load::FullDump)
+        applyLockState();
+    updateLockButton();
+    updateModeChecks(AllData::params.userMode, 0);
 }

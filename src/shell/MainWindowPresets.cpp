@@ -159,10 +159,9 @@ void MainWindow::onRestoreFactory()
         this, QString(), labelText("恢复出厂设置 ？"), QMessageBox::Yes | QMessageBox::No);
     // The link may have dropped while the question was open: then nothing
     // is sent and nothing is awaited.
-    if (answer != QMessageBox::Yes || !connected())
+    if (answer != QMessageBox::Yes)
         return;
-    AllData::factoryResetPending = true;
-    sendCommand(Channel::Device, DeviceCode::FactoryReset, -1, -1);
+    connection->requestFactoryReset();
 }
 
 void MainWindow::onActionLock()

@@ -35,8 +35,7 @@ inline QByteArray paramBytes()
 
 inline void resetParams()
 {
-    std::memset(&AllData::params, 0, sizeof(AllData::params));
-    AllData::initDefaultData();
+    AllData::resetState();
 }
 
 // The chart selection is one value for every chart of the program.

@@ -8,9 +8,7 @@
 
 inline void resetBlock()
 {
-    std::memset(&AllData::params, 0, sizeof AllData::params);
-    AllData::fileBuffer.clear();
-    AllData::initDefaultData();
+    AllData::resetState();
 }
 
 inline QByteArray hex(const char *text)

@@ -63,8 +63,9 @@ public:
     QAction *loadFromPcAction() const { return w->loadFromPcAction; }
     QAction *recallAction(int i) const { return w->recallActions[i]; }
     QAction *storeAction(int i) const { return w->storeActions[i]; }
-    QStringList portQueue() const { return w->portQueue; }
-    QString currentPort() const { return w->currentPort; }
+    QStringList portQueue() const { return w->connection->portQueue(); }
+    QString currentPort() const { return w->connection->currentPort(); }
+    DeviceConnection *connection() const { return w->connection; }
     QToolButton *lockButton() const { return w->lockButton; }
     QTimer *heartbeatTimer() const { return w->heartbeatTimer; }
     QByteArray volumesBackup() const { return w->volumesBackup; }
@@ -92,7 +93,7 @@ inline QByteArray paramBytes()
 }
 
 // The program's state between windows: the link closed, the queue empty,
-// the connection statics and the parameter block as at start.
+// the model's statics as at start.
 inline void resetProgramState()
 {
     // Whatever the queue thread still holds is filed before the link closes.
@@ -100,13 +101,7 @@ inline void resetProgramState()
     QMetaObject::invokeMethod(CommunicationExecute::getInstance(), &CommunicationExecute::Close,
                               Qt::BlockingQueuedConnection);
     QCoreApplication::processEvents();
-    AllData::currentLink = CommunicationType();
-    AllData::awaitingHandshake = false;
-    AllData::factoryResetPending = false;
-    AllData::fileBuffer.clear();
-    AllData::language = 0;
-    std::memset(&AllData::params, 0, sizeof(AllData::params));
-    AllData::initDefaultData();
+    AllData::resetState();
 }
 
 class ShellFixture

@@ -60,6 +60,7 @@ private slots:
         QCOMPARE(f->window->windowTitle(), QStringLiteral("Sorvanta Mirelix  (已连接)"));
         QVERIFY(f->a().heartbeatTimer()->isActive());
         QCOMPARE(f->a().heartbeatTimer()->interval(), 3500);
+        QCOMPARE(f->a().connection()->state(), DeviceConnection::State::Established);
         QCOMPARE(f->prompts.texts(), QStringList{"设备连接完成！"});
         QCOMPARE(f->prompts.records.at(0).title, QStringLiteral("提示"));
         QVERIFY(deviceFollows(first));
@@ -114,6 +115,7 @@ private slots:
         QCOMPARE(closes.size(), 1);
         QVERIFY(!f->a().heartbeatTimer()->isActive());
         QCOMPARE(f->window->windowTitle(), QStringLiteral("Sorvanta Mirelix  (未连接)"));
+        QCOMPARE(f->a().connection()->state(), DeviceConnection::State::Disconnected);
         QTRY_VERIFY(!CommunicationExecute::instance->device);
     }
 
@@ -122,7 +124,9 @@ private slots:
         DeviceEmulator *device = ports->add();
         device->setAnswerDelay(300);
         f->a().connectAction()->trigger();
+        QCOMPARE(f->a().connection()->state(), DeviceConnection::State::Opening);
         QTRY_COMPARE(device->receivedCount(), 1);
+        QCOMPARE(f->a().connection()->state(), DeviceConnection::State::AwaitingHandshake);
         QWidget *music = showPage(*f, QStringLiteral("widget_Mus"));
         typeInto(music->findChild<QLineEdit *>(QStringLiteral("lineEdit_f2")), QStringLiteral("300"));
         QVERIFY(waitForBox(f->prompts, QStringLiteral("设备连接完成！")));
@@ -142,7 +146,9 @@ private slots:
         f->prompts.whileOpen = [&](const PromptRecord &r) {
             if (r.text != QStringLiteral("连接已断开！"))
                 return;
-            currentWhileBoxOpen = isConnected() && closes.isEmpty();
+            currentWhileBoxOpen = isConnected() && closes.isEmpty()
+                                  && f->a().connection()->state()
+                                         == DeviceConnection::State::Disconnecting;
             noticeBeforeBox = device->receivedFrames().contains(frameOf(6, 1, 0));
             // A second request while the box is up does nothing.
             f->a().disconnectAction()->trigger();
@@ -212,18 +218,22 @@ private slots:
     void updateRefusedWhileTheLinkOpens_data()
     {
         QTest::addColumn<bool>("portOpened");
-        QTest::newRow("the port opening") << false;
-        QTest::newRow("the handshake unanswered") << true;
+        QTest::addColumn<DeviceConnection::State>("state");
+        QTest::newRow("the port opening") << false << DeviceConnection::State::Opening;
+        QTest::newRow("the handshake unanswered")
+            << true << DeviceConnection::State::AwaitingHandshake;
     }
 
     void updateRefusedWhileTheLinkOpens()
     {
         QFETCH(bool, portOpened);
+        QFETCH(DeviceConnection::State, state);
         DeviceEmulator *device = ports->add();
         device->setSilentFor(1000);
         f->a().connectAction()->trigger();
         if (portOpened)
             QTRY_COMPARE(device->receivedCount(), 1);
+        QCOMPARE(f->a().connection()->state(), state);
         f->a().updateAction()->trigger();
         QCOMPARE(f->prompts.texts(), QStringList{"请先断开设备后再更新！"});
         QCOMPARE(f->prompts.records.at(0).title, QStringLiteral("更新"));
@@ -242,6 +252,9 @@ private slots:
         dump.append(char(6)).append(char(2)).append(AllData::modelToBytes());
         QMetaObject::invokeMethod(f->window.get(), "onReadyRead", Q_ARG(CommunicationType, link),
                                   Q_ARG(QByteArray, dump));
+        // The dump is loaded, but it does not start the heartbeat again.
+        QVERIFY(waitForBox(f->prompts, QStringLiteral("设备连接完成！"), 2));
+        QVERIFY(!f->a().heartbeatTimer()->isActive());
         QVERIFY(waitForBox(f->prompts, QStringLiteral("连接已断开！")));
         QVERIFY(!isConnected());
         QVERIFY(!f->a().heartbeatTimer()->isActive());
