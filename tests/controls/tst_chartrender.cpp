@@ -86,6 +86,25 @@ EqCurveParams hiddenCutCurve(int n)
     return p;
 }
 
+// The page's curve drawn with its equaliser active, then bypassed.
+struct BypassPictures
+{
+    QImage active;
+    QImage bypassed;
+};
+
+BypassPictures activeAndBypassed(Chartview &chart)
+{
+    chart.show();
+    chart.setAllParams(makeCurve(7));
+    chart.setEqEnabled(true);
+    BypassPictures pics;
+    pics.active = picture(chart);
+    chart.setEqEnabled(false);
+    pics.bypassed = picture(chart);
+    return pics;
+}
+
 } // namespace
 
 class TestChartRender : public QObject
@@ -167,12 +186,9 @@ void TestChartRender::thirteenDbLines()
 void TestChartRender::bypassTextOverPlot()
 {
     Chartview chart;
-    chart.show();
-    chart.setAllParams(makeCurve(7));
-    chart.setEqEnabled(true);
-    const QImage active = picture(chart);
-    chart.setEqEnabled(false);
-    const QImage bypassed = picture(chart);
+    const BypassPictures pics = activeAndBypassed(chart);
+    const QImage &active = pics.active;
+    const QImage &bypassed = pics.bypassed;
     const ChartGeometry g = geometryOf(chart);
     const QRect plot(int(g.plotX), int(g.plotY), int(g.plotWidth), int(g.plotHeight));
     int inside = 0;
@@ -193,12 +209,9 @@ void TestChartRender::bypassTextIsBold()
 {
     QVERIFY2(chartFamilyInstalled(), "the chart's family is not installed (deps/debian-packages.txt)");
     Chartview chart;
-    chart.show();
-    chart.setAllParams(makeCurve(7));
-    chart.setEqEnabled(true);
-    const QImage active = picture(chart);
-    chart.setEqEnabled(false);
-    const QImage bypassed = picture(chart);
+    const BypassPictures pics = activeAndBypassed(chart);
+    const QImage &active = pics.active;
+    const QImage &bypassed = pics.bypassed;
     const int drawn = inkBox(bypassed.rect(), [&](int x, int y) {
                           return bypassed.pixel(x, y) != active.pixel(x, y);
                       }).width();

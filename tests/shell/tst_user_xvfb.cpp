@@ -159,6 +159,37 @@ QtTexts qtTextsShown(MainWindowAccess &a)
 
 } // namespace
 
+// The program started as a user starts it, in a fresh folder, beside its
+// emulated device; everything is put back when it goes.
+struct RealWindow
+{
+    bool start()
+    {
+        if (!dir.isValid() || !QDir::setCurrent(dir.path()) || !device.start())
+            return false;
+        window = startMainWindow(*qApp);
+        access = std::make_unique<MainWindowAccess>(window.get());
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            return false;
+        QTest::qWait(200);
+        return true;
+    }
+    ~RealWindow()
+    {
+        access.reset();
+        window.reset();
+        device.stop();
+        for (QTranslator *t : qApp->findChildren<QTranslator *>())
+            delete t;
+        resetProgramState();
+    }
+
+    QTemporaryDir dir;
+    DemoDevice device;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<MainWindowAccess> access;
+};
+
 class TestUser : public QObject
 {
     Q_OBJECT
@@ -173,17 +204,14 @@ private slots:
 
     void connectAndDragAGainSlider()
     {
-        QTemporaryDir dir;
-        QDir::setCurrent(dir.path());
-        DemoDevice device;
-        QVERIFY2(device.start(), qPrintable(device.errorString()));
-        std::unique_ptr<MainWindow> window = startMainWindow(*qApp);
-        MainWindowAccess a(window.get());
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QTest::qWait(200);
+        RealWindow w;
+        QVERIFY2(w.start(), qPrintable(w.device.errorString()));
+        DemoDevice &device = w.device;
+        MainWindow *window = w.window.get();
+        MainWindowAccess &a = *w.access;
 
         // 设备(&E) on the menu bar, then 连接(&C) in its menu.
-        QCOMPARE(connectThroughTheMenu(window.get(), a), QStringLiteral("设备连接完成！"));
+        QCOMPARE(connectThroughTheMenu(window, a), QStringLiteral("设备连接完成！"));
         QVERIFY(!openBox());
         QCOMPARE(window->windowTitle(), QStringLiteral("Sorvanta Mirelix  (已连接)"));
         DeviceEmulator *emulator = device.emulator();
@@ -207,26 +235,17 @@ private slots:
         QTRY_VERIFY(slider->value() > 100);
         QCOMPARE(int(AllData::params.channels[0].bandGain[0]), slider->value());
         QTRY_COMPARE(emulator->body(), AllData::modelToBytes());
-
-        window.reset();
-        device.stop();
-        for (QTranslator *t : qApp->findChildren<QTranslator *>())
-            delete t;
-        resetProgramState();
     }
 
     void qtTextsFollowTheLanguage()
     {
-        QTemporaryDir dir;
-        QDir::setCurrent(dir.path());
-        DemoDevice device;
-        QVERIFY2(device.start(), qPrintable(device.errorString()));
-        std::unique_ptr<MainWindow> window = startMainWindow(*qApp);
-        MainWindowAccess a(window.get());
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QTest::qWait(200);
+        RealWindow w;
+        QVERIFY2(w.start(), qPrintable(w.device.errorString()));
+        DemoDevice &device = w.device;
+        MainWindow *window = w.window.get();
+        MainWindowAccess &a = *w.access;
         // The preset file and the factory reset ask only while connected.
-        QCOMPARE(connectThroughTheMenu(window.get(), a), QStringLiteral("设备连接完成！"));
+        QCOMPARE(connectThroughTheMenu(window, a), QStringLiteral("设备连接完成！"));
         const QByteArray body = device.emulator()->body();
 
         const QtTexts chinese = qtTextsShown(a);
@@ -259,12 +278,6 @@ private slots:
         // Every answer was No or Cancel: the device was asked nothing.
         QCOMPARE(device.emulator()->body(), body);
         QVERIFY(!AllData::factoryResetPending);
-
-        window.reset();
-        device.stop();
-        for (QTranslator *t : qApp->findChildren<QTranslator *>())
-            delete t;
-        resetProgramState();
     }
 };
 
