@@ -80,6 +80,11 @@ void AllData::initDefaultData()
     params.panelLock = 0;
 }
 
+bool AllData::isConnected()
+{
+    return !currentLink.kind.isEmpty();
+}
+
 void AllData::resetState()
 {
     std::memset(&params, 0, sizeof params);

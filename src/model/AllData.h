@@ -47,6 +47,9 @@ public:
     static QString gateway;
     static QString netmask;
 
+    // A device counts as connected while the current link has a kind.
+    static bool isConnected();
+
     // Start-up defaults of every record (the main window calls this once).
     static void initDefaultData();
     // Every static of the model as at start-up, the block with its

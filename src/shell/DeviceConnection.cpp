@@ -32,21 +32,16 @@ void DeviceConnection::enter(State next)
     emit stateChanged(stage);
 }
 
-bool DeviceConnection::isConnected() const
-{
-    return !AllData::currentLink.kind.isEmpty();
-}
-
 bool DeviceConnection::inUse() const
 {
-    return isConnected() || stage != State::Disconnected;
+    return AllData::isConnected() || stage != State::Disconnected;
 }
 
 // ---- requests ----
 
 void DeviceConnection::sendCommand(int type, int code, int index, int extra)
 {
-    if (!isConnected())
+    if (!AllData::isConnected())
         return;
     SendPack pack = AllData::buildFrame(type, code, index, extra);
     emit disposeData(AllData::currentLink, pack);
@@ -66,7 +61,7 @@ void DeviceConnection::sendHeartbeat()
 
 void DeviceConnection::requestFactoryReset()
 {
-    if (!isConnected())
+    if (!AllData::isConnected())
         return;
     AllData::factoryResetPending = true;
     sendCommand(Channel::Device, DeviceCode::FactoryReset, -1, -1);
@@ -74,7 +69,7 @@ void DeviceConnection::requestFactoryReset()
 
 void DeviceConnection::connectDevice()
 {
-    if (isConnected()) {
+    if (AllData::isConnected()) {
         emit hint("设备已联机！");
         return;
     }
@@ -105,14 +100,14 @@ void DeviceConnection::openNextPort()
     CommunicationExecute::getInstance()->checkFunc.store(&AllData::takeFrame);
     openPending = true;
     // A link already current stays so while the next port opens.
-    if (!isConnected())
+    if (!AllData::isConnected())
         enter(State::Opening);
     emit deviceInit(port, kBaud);
 }
 
 void DeviceConnection::disconnectDevice()
 {
-    if (!isConnected() || stage == State::Disconnecting)
+    if (!AllData::isConnected() || stage == State::Disconnecting)
         return;
     enter(State::Disconnecting);
     AllData::awaitingHandshake = false;
@@ -141,7 +136,7 @@ void DeviceConnection::onStatus(const LinkStatus &status)
         break;
     case LinkStatus::Opened:
         openPending = false;
-        if (isConnected())
+        if (AllData::isConnected())
             return;
         AllData::awaitingHandshake = true;
         enter(State::AwaitingHandshake);

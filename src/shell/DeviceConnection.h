@@ -80,7 +80,6 @@ private:
     enum class Loss { PortError, Timeout };
 
     void enter(State next);
-    bool isConnected() const;
     void openNextPort();
     void linkLost(Loss loss);
     void dropLink();

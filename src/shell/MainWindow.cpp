@@ -222,7 +222,7 @@ void MainWindow::updateTitle()
     // Fixed texts, picked by the language index rather than a catalogue.
     static const char *const kStates[2][2] = {{"(未连接)", "(Disconnected)"},
                                               {"(已连接)", "(connected)"}};
-    const bool connected = Shell::connected();
+    const bool connected = AllData::isConnected();
     const bool english = AllData::language != 0;
     setWindowTitle(AllData::model + QLatin1Char(' ')
                    + QString::fromUtf8(kStates[connected][english]));

@@ -9,8 +9,6 @@
 #include "Prompts.h"
 #include "ShellShared.h"
 
-#include <QTimer>
-
 void MainWindow::showHint(const char *text)
 {
     Prompts::current().information(this, Shell::labelText("提示"), Shell::labelText(text),

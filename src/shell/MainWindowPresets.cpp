@@ -29,7 +29,6 @@ const char *const kPresetFilter = "Fenzo Files(*.fz)";
 const QString kPresetBoxTitle = QStringLiteral("Sorvanta Mirelix");
 const QString kFactoryBoxTitle = QStringLiteral("Morvalets  Zipra");
 
-using Shell::connected;
 using Shell::labelText;
 
 int actionIndex(QAction *const actions[], QAction *action)
@@ -68,7 +67,7 @@ void MainWindow::updateModeChecks(int mode, int menu)
 
 void MainWindow::onUserModeLoad(QAction *action)
 {
-    if (!connected()) {
+    if (!AllData::isConnected()) {
         Prompts::current().information(this, kPresetBoxTitle, labelText("网络未连接!"),
                                        QMessageBox::Ok);
         action->setChecked(false);
@@ -112,7 +111,7 @@ void MainWindow::loadPresetFile()
 
 void MainWindow::onUserModeSave(QAction *action)
 {
-    if (!connected()) {
+    if (!AllData::isConnected()) {
         Prompts::current().information(this, kPresetBoxTitle, labelText("网络未连接!"),
                                        QMessageBox::Ok);
         action->setChecked(false);
@@ -150,7 +149,7 @@ void MainWindow::savePresetFile()
 
 void MainWindow::onRestoreFactory()
 {
-    if (!connected()) {
+    if (!AllData::isConnected()) {
         Prompts::current().information(this, kFactoryBoxTitle, labelText("网络未连接!"),
                                        QMessageBox::Ok);
         return;

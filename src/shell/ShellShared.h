@@ -1,7 +1,7 @@
 #pragma once
 // What start-up, the main window and the shell's pages share: where the
 // settings live, the catalogue of each language index, the translation of
-// the texts set again on a language change, and the connection state.
+// the texts set again on a language change.
 
 #include "AllData.h"
 #include "LabelText.h"
@@ -16,11 +16,5 @@ constexpr const char *SettingsFile = "./translations/user.ini";
 constexpr const char *Catalogues[] = {":/language/ch.qm", ":/language/en.qm"};
 
 using Texts::labelText;
-
-// A device counts as connected while the current link has a kind.
-inline bool connected()
-{
-    return !AllData::currentLink.kind.isEmpty();
-}
 
 } // namespace Shell
