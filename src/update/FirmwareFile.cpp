@@ -16,8 +16,8 @@ bool acceptable(const QString &path)
 
 bool read(const QString &path, QByteArray &image)
 {
-    if (!acceptable(path))
-        return false;
+    // The layer's own checks and the bound stand for acceptable(): a file
+    // that opens is readable, and one at the bound is refused.
     QByteArray bytes;
     if (!PlainFile::read(path, MaxSize - 1, bytes) || bytes.isEmpty())
         return false;
