@@ -111,13 +111,18 @@ void TestModelFiles::targets()
 void TestModelFiles::fullDisk_data()
 {
     QTest::addColumn<bool>("setting");
-    QTest::newRow("a file") << false;
-    QTest::newRow("the settings") << true;
+    QTest::addColumn<bool>("fullTemp");
+    QTest::newRow("a file") << false << false;
+    QTest::newRow("the settings") << true << false;
+    // The settings' working copy cannot be written: QSettings says so, and
+    // nothing reaches the settings file.
+    QTest::newRow("the settings, a full temporary folder") << true << true;
 }
 
 void TestModelFiles::fullDisk()
 {
     QFETCH(bool, setting);
+    QFETCH(bool, fullTemp);
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("small"));
     FileTargets::SmallFilesystem disk(folder, 64 * 1024);
@@ -126,19 +131,34 @@ void TestModelFiles::fullDisk()
             QSKIP("only root mounts a small filesystem");
         QFAIL(qPrintable(disk.error()));
     }
-    const QString path = QDir(folder).filePath(QStringLiteral("user.ini"));
-    QVERIFY(FileTargets::writeBytes(path, kOld));
+    // With the temporary folder full, the settings file itself lies on a
+    // disk with room, and there is none yet.
+    const QString path = fullTemp ? dir.filePath(QStringLiteral("user.ini"))
+                                  : QDir(folder).filePath(QStringLiteral("user.ini"));
+    if (!fullTemp)
+        QVERIFY(FileTargets::writeBytes(path, kOld));
     QVERIFY(disk.fill());
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    if (fullTemp)
+        qputenv("TMPDIR", QFile::encodeName(folder));
 
     const bool written = setting
                              ? IniHelper::writeConfig(path, QStringLiteral("language"), QStringLiteral("0"))
                              : PlainFile::write(path, kNew);
+    if (fullTemp)
+        qputenv("TMPDIR", oldTemp);
     QVERIFY(!written);
-    QFile old(path);
-    QVERIFY(old.open(QIODevice::ReadOnly));
-    QCOMPARE(old.readAll(), kOld);
-    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-             (QStringList{".filler", "user.ini"}));
+    if (fullTemp) {
+        QVERIFY(!QFileInfo::exists(path));
+    } else {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), kOld);
+    }
+    QStringList left{".filler"};
+    if (!fullTemp)
+        left << "user.ini";
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), left);
 }
 
 QTEST_APPLESS_MAIN(TestModelFiles)
