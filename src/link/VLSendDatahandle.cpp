@@ -41,11 +41,34 @@ bool VLSendDatahandle::isEqualiserFrame(const QByteArray &frame)
            && quint8(frame.at(Frame::ChannelByte)) != Channel::Device;
 }
 
+bool VLSendDatahandle::isPresetStore(const QByteArray &frame)
+{
+    return frame.size() > Frame::ValueByte + 1
+           && quint8(frame.at(Frame::ChannelByte)) == Channel::Device
+           && quint8(frame.at(Frame::CodeByte)) == DeviceCode::StorePreset;
+}
+
 QByteArray VLSendDatahandle::messageKey(const QByteArray &frame)
 {
+    // Where the newest value wins, channel and code are the key; where a
+    // byte says which thing is meant (a band, a preset slot), it joins the
+    // key, so that two of them never merge into one.
+    struct Extension
+    {
+        bool (*applies)(const QByteArray &);
+        int byte;
+    };
+    static const Extension kExtensions[] = {
+        {&VLSendDatahandle::isEqualiserFrame, Frame::BandByte},
+        {&VLSendDatahandle::isPresetStore, Frame::ValueByte},
+    };
     QByteArray key = frame.mid(Frame::ChannelByte, 2);
-    if (isEqualiserFrame(frame))
-        key.append(frame.at(Frame::BandByte));
+    for (const Extension &extension : kExtensions) {
+        if (extension.applies(frame)) {
+            key.append(frame.at(extension.byte));
+            break;
+        }
+    }
     return key;
 }
 

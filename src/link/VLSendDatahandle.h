@@ -26,9 +26,11 @@ public:
 
     // Coalescing key: channel and code (frame bytes 4 and 5; shorter for
     // shorter frames). Equaliser frames add the band byte, so that edits of
-    // different bands all reach the device.
+    // different bands all reach the device; preset stores add the slot, so
+    // that every slot asked for is stored.
     static QByteArray messageKey(const QByteArray &frame);
     static bool isEqualiserFrame(const QByteArray &frame);
+    static bool isPresetStore(const QByteArray &frame);
     static int timeoutFor(const QByteArray &frame);
     // Files one message into the lists (caller holds the lock).
     static void addMessage(QList<SendMesStr> &messages, QList<QByteArray> &keys,

@@ -93,6 +93,7 @@ constexpr int HeaderSize = 4;     // the start bytes and the 16-bit length
 constexpr int LengthByte = 2;     // the payload length, high byte first
 constexpr int ChannelByte = 4;    // first payload byte
 constexpr int CodeByte = 5;
+constexpr int ValueByte = 6;      // the first value after [channel][code]
 constexpr int BandByte = 7;       // of an equaliser command: after [channel][code][bypass]
 constexpr unsigned char DataBlockMarker = 0x10; // second byte of an equaliser data block
 constexpr int DataBlockBytesPerBand = 5;        // type, gain, Q, 16-bit frequency

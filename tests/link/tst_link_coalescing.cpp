@@ -67,6 +67,9 @@ private slots:
         QTest::newRow("a repeated band goes out last")
             << L{eqBand(1, 2, 80), eqBand(1, 3, 70), eqBand(1, 2, 60)}
             << L{eqBand(1, 3, 70), eqBand(1, 2, 60)};
+        QTest::newRow("two preset stores both reach the device")
+            << L{frameOf(payload({6, 4, 2})), frameOf(payload({6, 4, 5}))}
+            << L{frameOf(payload({6, 4, 2})), frameOf(payload({6, 4, 5}))};
         QTest::newRow("key of the message in flight is queued behind")
             << L{level(1, 10), kHeartbeat} << L{level(1, 10), kHeartbeat};
     }

@@ -101,7 +101,8 @@ private slots:
         QTest::newRow("level") << cmd(1, 1, 30) << bytesOf("01 01");
         QTest::newRow("equaliser band 3") << eqFrame(1, 3, 90) << bytesOf("01 04 03");
         QTest::newRow("effect band 5") << eqFrame(3, 5, 90) << bytesOf("03 04 05");
-        QTest::newRow("preset store is no band") << cmd(6, 4, 2) << bytesOf("06 04");
+        QTest::newRow("preset store: its slot") << cmd(6, 4, 2) << bytesOf("06 04 02");
+        QTest::newRow("preset recall: the newest wins") << cmd(6, 3, 2) << bytesOf("06 03");
         QTest::newRow("heartbeat: channel and check") << kHeartbeat << bytesOf("FA 05");
         QTest::newRow("5 bytes") << bytesOf("BD A5 00 00 01") << bytesOf("01");
         QTest::newRow("2 bytes") << bytesOf("AB CD") << QByteArray();
@@ -145,8 +146,11 @@ private slots:
             << L{eqFrame(1, 2, 80), eqFrame(7, 2, 70)} << L{eqFrame(1, 2, 80), eqFrame(7, 2, 70)};
         QTest::newRow("disconnect notice replaces waiting handshake")
             << L{cmd(6, 1, 127), cmd(6, 2), cmd(6, 1, 0)} << L{cmd(6, 1, 0), cmd(6, 2)};
-        QTest::newRow("preset stores coalesce")
-            << L{cmd(6, 4, 1), cmd(6, 4, 2)} << L{cmd(6, 4, 2)};
+        // The slot is what a store means: storing M2 and then M5 stores both.
+        QTest::newRow("stores of two slots keep both, in order")
+            << L{cmd(6, 4, 2), cmd(6, 4, 5)} << L{cmd(6, 4, 2), cmd(6, 4, 5)};
+        QTest::newRow("a slot stored twice is stored once")
+            << L{cmd(6, 4, 2), cmd(6, 4, 5), cmd(6, 4, 2)} << L{cmd(6, 4, 2), cmd(6, 4, 5)};
         QTest::newRow("2-byte frames share one entry")
             << L{bytesOf("AB CD"), cmd(1, 1, 3), bytesOf("EF 01")} << L{bytesOf("EF 01"), cmd(1, 1, 3)};
     }
