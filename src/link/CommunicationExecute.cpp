@@ -10,7 +10,6 @@
 CommunicationExecute *CommunicationExecute::instance = nullptr;
 
 namespace {
-const QString kSerialKind = QStringLiteral("SERIAL_PORT");
 constexpr int kMinTimeoutMs = 10;
 } // namespace
 
@@ -69,13 +68,13 @@ QString CommunicationExecute::linkKey(const CommunicationType &link)
 void CommunicationExecute::onDeviceInit(QString port, int baud)
 {
     if (!device) {
-        device = new CommunicationSerialPort(kSerialKind, nullptr);
+        device = new CommunicationSerialPort(SerialLink::kind(), nullptr);
         connect(device, SIGNAL(sigReadyRead(CommunicationType,QByteArray)), this,
                 SLOT(onReadData(CommunicationType,QByteArray)));
         connect(device, &VKCommunicationBase::sigLinkStatus, this,
                 &CommunicationExecute::reportStatus);
     }
-    const CommunicationType link{kSerialKind, port};
+    const CommunicationType link{SerialLink::kind(), port};
     // Bytes of an earlier connection must not answer this one's handshake.
     readBuffers.remove(linkKey(link));
     const bool ok = device->openDevice(port, baud);
@@ -144,7 +143,7 @@ void CommunicationExecute::sendMessage(SendMesStr message)
 
 void CommunicationExecute::writeToDevice(SendMesStr message)
 {
-    if (message.kind != kSerialKind || !device)
+    if (message.kind != SerialLink::kind() || !device)
         return;
     // A port closed after a line failure gets nothing: the link refuses it.
     device->writeDevice(message.frame);

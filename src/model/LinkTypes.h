@@ -27,6 +27,16 @@ struct SendMesStr
     int timeout = 0; // per transmission, milliseconds
 };
 
+// The serial link: its kind in a CommunicationType, and the one rate at
+// which the device link and the firmware downloader open the adapter.
+namespace SerialLink {
+inline QString kind()
+{
+    return QStringLiteral("SERIAL_PORT");
+}
+constexpr int BaudRate = 115200;
+} // namespace SerialLink
+
 // Reply checker installed into the link controller: cuts the answer for the
 // message in flight out of the receive buffer (see AllData::takeFrame).
 using FrameCheckFunc = bool (*)(QByteArray replyHead, QByteArray &buffer,

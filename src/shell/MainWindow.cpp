@@ -26,8 +26,6 @@ namespace {
 
 using Shell::labelText;
 
-constexpr int kPresetItems = 8;
-
 } // namespace
 
 MainWindow::MainWindow() : QMainWindow(nullptr), mdiArea(new QMdiArea)
@@ -98,8 +96,8 @@ void MainWindow::createMenus()
     storeMenu = bar->addMenu(tr("存储(&M)"));
     recallMenu = bar->addMenu(tr("调用(&T)"));
     auto *recallGroup = new QActionGroup(this);
-    for (int i = 0; i < kPresetItems; ++i) {
-        recallActions[i] = new QAction(QString::number(i + 1), this);
+    for (int i = 0; i < Shell::PresetItems; ++i) {
+        recallActions[i] = new QAction(Shell::presetItemNumber(i), this);
         recallActions[i]->setCheckable(true);
         recallGroup->addAction(recallActions[i]);
         recallMenu->addAction(recallActions[i]);
@@ -130,8 +128,8 @@ void MainWindow::createMenus()
     unlockAction->setChecked(true);
 
     auto *storeGroup = new QActionGroup(this);
-    for (int i = 0; i < kPresetItems; ++i) {
-        storeActions[i] = new QAction(QString::number(i + 1), this);
+    for (int i = 0; i < Shell::PresetItems; ++i) {
+        storeActions[i] = new QAction(Shell::presetItemNumber(i), this);
         storeActions[i]->setCheckable(true);
         storeGroup->addAction(storeActions[i]);
         storeMenu->addAction(storeActions[i]);
@@ -200,8 +198,8 @@ void MainWindow::retranslateMenus()
     storeToPcAction->setText(labelText("电脑..."));
     aboutAction->setText(labelText("帮助(&A)"));
     updateAction->setText(labelText("更新(&U)"));
-    for (int i = 0; i < kPresetItems; ++i) {
-        const QString text = QStringLiteral("M%1").arg(i + 1);
+    for (int i = 0; i < Shell::PresetItems; ++i) {
+        const QString text = Shell::presetItemText(i);
         recallActions[i]->setText(text);
         storeActions[i]->setText(text);
     }

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int kPresetItems = 8;
 constexpr int kRecallMenu = 0;
 constexpr int kStoreMenu = 1;
 const QString kPresetFolder = QStringLiteral("data");
@@ -33,7 +32,7 @@ using Shell::labelText;
 
 int actionIndex(QAction *const actions[], QAction *action)
 {
-    for (int i = 0; i < kPresetItems; ++i) {
+    for (int i = 0; i < Shell::PresetItems; ++i) {
         if (actions[i] == action)
             return i;
     }
@@ -57,12 +56,12 @@ void MainWindow::updateModeChecks(int mode, int menu)
     QAction *const *const items[] = {recallActions, storeActions};
     if (menu != kRecallMenu && menu != kStoreMenu)
         return;
-    for (int i = 0; i < kPresetItems; ++i) {
+    for (int i = 0; i < Shell::PresetItems; ++i) {
         items[menu][i]->setChecked(false);
         if (i + 1 == mode)
             items[menu][i]->setChecked(true);
     }
-    shownMode[menu] = mode >= 1 && mode <= kPresetItems ? mode : 0;
+    shownMode[menu] = mode >= 1 && mode <= Shell::PresetItems ? mode : 0;
 }
 
 void MainWindow::onUserModeLoad(QAction *action)

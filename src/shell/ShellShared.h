@@ -17,4 +17,16 @@ constexpr const char *Catalogues[] = {":/language/ch.qm", ":/language/en.qm"};
 
 using Texts::labelText;
 
+// The eight preset items of the store and recall menus: created with their
+// numbers, named "M1" to "M8" by every language change.
+constexpr int PresetItems = 8;
+inline QString presetItemNumber(int i)
+{
+    return QString::number(i + 1);
+}
+inline QString presetItemText(int i)
+{
+    return QStringLiteral("M%1").arg(i + 1);
+}
+
 } // namespace Shell

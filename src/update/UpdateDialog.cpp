@@ -2,6 +2,7 @@
 
 #include "FirmwareFile.h"
 #include "LabelText.h"
+#include "LinkTypes.h"
 #include "PortList.h"
 #include "Prompts.h"
 #include "UpdateThread.h"
@@ -12,8 +13,6 @@
 using Texts::labelText;
 
 namespace {
-
-constexpr int kBaudRate = 115200;
 
 UpdateDialog::DownloaderFactory &installedFactory()
 {
@@ -113,7 +112,7 @@ void UpdateDialog::on_updata_clicked()
         setEnabled(true);
         return;
     }
-    baudRate = kBaudRate;
+    baudRate = SerialLink::BaudRate;
     downloading = true;
     startOnNextPort();
 }
