@@ -10,9 +10,7 @@
 
 namespace {
 
-const QString kSerialKind = QStringLiteral("SERIAL_PORT");
 const QString kAdapter = QStringLiteral("CH340");
-constexpr int kBaud = 115200;
 constexpr int kHeartbeatMs = 3500;
 constexpr int kDisconnectDelayMs = 500;
 constexpr int kResetRereadMs = 1000;
@@ -102,7 +100,7 @@ void DeviceConnection::openNextPort()
     // A link already current stays so while the next port opens.
     if (!AllData::isConnected())
         enter(State::Opening);
-    emit deviceInit(port, kBaud);
+    emit deviceInit(port, SerialLink::BaudRate);
 }
 
 void DeviceConnection::disconnectDevice()
@@ -140,7 +138,7 @@ void DeviceConnection::onStatus(const LinkStatus &status)
             return;
         AllData::awaitingHandshake = true;
         enter(State::AwaitingHandshake);
-        sendCommandTo({kSerialKind, port}, Channel::Device, DeviceCode::Handshake,
+        sendCommandTo({SerialLink::kind(), port}, Channel::Device, DeviceCode::Handshake,
                       DeviceCode::HandshakeOn, -1);
         break;
     case LinkStatus::PortError:
