@@ -15,6 +15,19 @@ constexpr int kHeartbeatMs = 3500;
 constexpr int kDisconnectDelayMs = 500;
 constexpr int kResetRereadMs = 1000;
 
+using State = DeviceConnection::State;
+
+bool handshakeSent(State s)
+{
+    return s == State::AwaitingHandshake || s == State::Connected || s == State::Established
+           || s == State::Resetting;
+}
+
+bool heartbeatRuns(State s)
+{
+    return s == State::Established || s == State::Resetting;
+}
+
 } // namespace
 
 DeviceConnection::DeviceConnection(QTimer *heartbeatTimer, QObject *parent)
@@ -27,12 +40,40 @@ void DeviceConnection::enter(State next)
     if (next == stage)
         return;
     stage = next;
+    // The model's flags and the heartbeat mirror the stage, written here
+    // alone, so that none of them can tell another story.
+    AllData::awaitingHandshake = handshakeSent(next);
+    AllData::factoryResetPending = next == State::Resetting;
+    if (next == State::Connected)
+        AllData::currentLink = {SerialLink::kind(), port};
+    else if (next == State::Disconnected)
+        AllData::currentLink.kind.clear(); // the name stays
+    if (!heartbeatRuns(next))
+        heartbeat->stop();
+    else if (!heartbeat->isActive())
+        heartbeat->start(kHeartbeatMs);
+    // One way out, whatever ended the link: a failed open, a time-out, a
+    // pulled adapter or the user's disconnection.
+    if (next == State::Disconnected)
+        emit closeDevice();
     emit stateChanged(stage);
 }
 
-bool DeviceConnection::inUse() const
+bool DeviceConnection::linkCurrent() const
 {
-    return AllData::isConnected() || stage != State::Disconnected;
+    return stage == State::Connected || stage == State::Established || stage == State::Resetting
+           || stage == State::Disconnecting;
+}
+
+bool DeviceConnection::answersShown() const
+{
+    return linkCurrent() && stage != State::Disconnecting;
+}
+
+bool DeviceConnection::isCurrent(const CommunicationType &link) const
+{
+    return linkCurrent() && link.kind == AllData::currentLink.kind
+           && link.name == AllData::currentLink.name;
 }
 
 // ---- requests ----
@@ -54,22 +95,35 @@ void DeviceConnection::sendCommandTo(const CommunicationType &link, int type, in
 
 void DeviceConnection::sendHeartbeat()
 {
-    sendCommand(Channel::Heartbeat, -1, -1, -1);
+    if (heartbeatRuns(stage))
+        sendCommand(Channel::Heartbeat, -1, -1, -1);
 }
 
 void DeviceConnection::requestFactoryReset()
 {
-    if (!AllData::isConnected())
+    // Before its dump the connection's own read is still on its way and
+    // would be taken for the reset's; on the way out nothing is awaited.
+    if (stage != State::Established)
         return;
-    AllData::factoryResetPending = true;
+    enter(State::Resetting);
     sendCommand(Channel::Device, DeviceCode::FactoryReset, -1, -1);
 }
 
 void DeviceConnection::connectDevice()
 {
-    if (AllData::isConnected()) {
+    switch (stage) {
+    case State::Connected:
+    case State::Established:
+    case State::Resetting:
         emit hint("设备已联机！");
         return;
+    case State::Opening:
+    case State::AwaitingHandshake:
+    case State::Disconnecting:
+        // One connection at a time: the one under way answers for itself.
+        return;
+    case State::Disconnected:
+        break;
     }
     candidates.clear();
     const QList<PortEntry> ports = availablePortList();
@@ -96,56 +150,56 @@ void DeviceConnection::openNextPort()
     // Before any port opens, so that no unchecked chunk, which may begin
     // inside a frame, ever reaches the reply dispatch.
     CommunicationExecute::getInstance()->checkFunc.store(&AllData::takeFrame);
-    openPending = true;
-    // A link already current stays so while the next port opens.
-    if (!AllData::isConnected())
-        enter(State::Opening);
+    enter(State::Opening);
     emit deviceInit(port, SerialLink::BaudRate);
 }
 
 void DeviceConnection::disconnectDevice()
 {
-    if (!AllData::isConnected() || stage == State::Disconnecting)
+    if (stage != State::Connected && stage != State::Established && stage != State::Resetting)
         return;
     enter(State::Disconnecting);
-    AllData::awaitingHandshake = false;
     sendCommand(Channel::Device, DeviceCode::Handshake, DeviceCode::HandshakeOff, -1);
-    heartbeat->stop();
     QTimer::singleShot(kDisconnectDelayMs, this, &DeviceConnection::finishDisconnect);
 }
 
 void DeviceConnection::finishDisconnect()
 {
+    if (stage != State::Disconnecting)
+        return;
     emit hint("连接已断开！");
-    dropLink();
+    enter(State::Disconnected);
 }
 
 // ---- reports of the link ----
 
-void DeviceConnection::onStatus(const LinkStatus &status)
+void DeviceConnection::onStatus(const CommunicationType &link, const LinkStatus &status)
 {
+    // What a port other than the one asked for or shaken hands with says
+    // is a leftover of an earlier attempt.
+    if (link.name != port)
+        return;
     switch (status.kind()) {
     case LinkStatus::OpenFailed:
-        openPending = false;
+        if (stage != State::Opening)
+            return;
         if (!candidates.isEmpty())
             openNextPort();
-        else if (stage == State::Opening)
+        else
             enter(State::Disconnected); // silently: nothing was connected
         break;
     case LinkStatus::Opened:
-        openPending = false;
-        if (AllData::isConnected())
+        if (stage != State::Opening)
             return;
-        AllData::awaitingHandshake = true;
         enter(State::AwaitingHandshake);
         sendCommandTo({SerialLink::kind(), port}, Channel::Device, DeviceCode::Handshake,
                       DeviceCode::HandshakeOn, -1);
         break;
     case LinkStatus::PortError:
-        // A failed open reports its port error before its "INIT_ERROR";
-        // only the latter moves on.
-        if (!openPending)
-            linkLost(Loss::PortError);
+        // While opening, the error is the open's own, whose "INIT_ERROR"
+        // follows and moves on.
+        if (stage != State::Opening)
+            linkLost();
         break;
     case LinkStatus::Other:
         break;
@@ -154,37 +208,34 @@ void DeviceConnection::onStatus(const LinkStatus &status)
 
 void DeviceConnection::onTimeout()
 {
-    linkLost(Loss::Timeout);
+    linkLost();
 }
 
-void DeviceConnection::linkLost(Loss loss)
+void DeviceConnection::linkLost()
 {
-    // A disconnection under way ends the link itself once its box is
-    // closed; a silent device that does not answer its notice needs
-    // neither another port nor a second box.
-    if (stage == State::Disconnecting)
-        return;
-    if (!candidates.isEmpty()) {
-        openNextPort();
+    switch (stage) {
+    case State::AwaitingHandshake:
+        // Before a handshake another adapter may still be the device.
+        if (!candidates.isEmpty()) {
+            openNextPort();
+            return;
+        }
+        break;
+    case State::Connected:
+    case State::Established:
+    case State::Resetting:
+        // The device shaken hands with is gone: no other adapter takes its
+        // place unasked.
+        break;
+    case State::Disconnected:
+    case State::Opening:
+    case State::Disconnecting:
+        // Nothing of ours awaits an answer, or the box of the disconnection
+        // ends the link itself.
         return;
     }
-    // A port error with no candidate left changes nothing: the next
-    // message's time-out ends the link.
-    if (loss == Loss::Timeout) {
-        dropLink();
-        emit hint("连接超时");
-    }
-}
-
-void DeviceConnection::dropLink()
-{
-    AllData::currentLink.kind.clear();
-    // A reset whose answer never came must not be reported by the next
-    // connection's dump.
-    AllData::factoryResetPending = false;
     enter(State::Disconnected);
-    heartbeat->stop();
-    emit closeDevice();
+    emit hint("连接超时");
 }
 
 // ---- answers ----
@@ -198,6 +249,8 @@ void DeviceConnection::onAnswer(const CommunicationType &link, QByteArray answer
 
     if (!answer.isEmpty() && quint8(answer.at(0)) == Frame::DataBlockMarker
         && Channel::isChannel(t)) {
+        if (!isCurrent(link))
+            return;
         QByteArray values = answer.mid(1);
         AllData::dataBlockFromBytes(t, values);
         emit loaded(Load::DataBlock);
@@ -225,6 +278,10 @@ void DeviceConnection::onAnswer(const CommunicationType &link, QByteArray answer
     const int subCode = answer.isEmpty() ? 0 : quint8(answer.at(0));
     for (const Route &route : kRoutes) {
         if (route.subCode == subCode) {
+            // The handshake's answer comes from a port not yet current;
+            // every other answer counts only from the current link.
+            if (route.subCode != DeviceCode::Handshake && !isCurrent(link))
+                return;
             (this->*route.handler)(link, answer);
             return;
         }
@@ -233,13 +290,12 @@ void DeviceConnection::onAnswer(const CommunicationType &link, QByteArray answer
 
 void DeviceConnection::onHandshakeAnswer(const CommunicationType &link, const QByteArray &)
 {
-    if (!AllData::awaitingHandshake)
+    // Only the port being shaken hands with, and only while it is: a late
+    // answer of a port given up, or the notice's acknowledgement, is none.
+    if (stage != State::AwaitingHandshake || link.kind != SerialLink::kind()
+        || link.name != port)
         return;
-    AllData::currentLink = link;
-    // Answered again while connected, it only asks for everything again.
-    if (stage == State::Opening || stage == State::AwaitingHandshake
-        || stage == State::Disconnected)
-        enter(State::Connected);
+    enter(State::Connected);
     sendCommand(Channel::Device, DeviceCode::ReadAll, -1, -1);
 }
 
@@ -248,19 +304,23 @@ void DeviceConnection::onFullDump(const CommunicationType &, const QByteArray &r
     QByteArray body = rest.mid(1);
     AllData::modelFromBytes(body);
     emit loaded(Load::FullDump);
-    if (AllData::factoryResetPending) {
-        AllData::factoryResetPending = false;
-        emit hint("恢复出厂成功！");
-        return;
-    }
-    // The first dump completes the connection; one that answers a request
-    // made before a disconnection or a lost link starts nothing.
-    if (stage == State::Connected) {
-        if (!heartbeat->isActive())
-            heartbeat->start(kHeartbeatMs);
+    switch (stage) {
+    case State::Resetting:
         enter(State::Established);
+        emit hint("恢复出厂成功！");
+        break;
+    case State::Connected:
+        // The first dump completes the connection.
+        enter(State::Established);
+        emit hint("设备连接完成！");
+        break;
+    case State::Established:
+        emit hint("设备连接完成！");
+        break;
+    default:
+        // On the way out the values are taken, but nothing is announced.
+        break;
     }
-    emit hint("设备连接完成！");
 }
 
 void DeviceConnection::onRecalledPreset(const CommunicationType &, const QByteArray &rest)
@@ -268,21 +328,25 @@ void DeviceConnection::onRecalledPreset(const CommunicationType &, const QByteAr
     QByteArray body = rest.mid(1);
     AllData::modelFromBytes(body);
     emit loaded(Load::RecalledPreset);
-    emit hint("调用模式完成！");
+    if (answersShown())
+        emit hint("调用模式完成！");
 }
 
 void DeviceConnection::onPushAnswer(const CommunicationType &, const QByteArray &)
 {
-    emit hint("数据更新完成！");
+    if (answersShown())
+        emit hint("数据更新完成！");
 }
 
 void DeviceConnection::onFactoryResetAnswer(const CommunicationType &, const QByteArray &)
 {
-    QTimer::singleShot(kResetRereadMs, this, &DeviceConnection::rereadAfterReset);
+    if (stage == State::Resetting)
+        QTimer::singleShot(kResetRereadMs, this, &DeviceConnection::rereadAfterReset);
 }
 
 void DeviceConnection::rereadAfterReset()
 {
-    AllData::awaitingHandshake = true;
+    if (stage != State::Resetting)
+        return;
     sendCommand(Channel::Device, DeviceCode::ReadAll, -1, -1);
 }

@@ -1,11 +1,14 @@
 #pragma once
 // The device connection: the walk over the adapter's ports, the open, the
 // handshake, the heartbeat, the time-outs, the disconnection and the routes
-// of the device's answers. Its stage is one named state; the link and the
-// window are reached through signals only, so nothing here knows a widget.
+// of the device's answers. Its stage is one named state, and it alone
+// decides how a click, a status, an answer, a time-out or a timer is taken;
+// the model's connection flags and the heartbeat follow the stage, set in
+// one place as it changes. The link and the window are reached through
+// signals only, so nothing here knows a widget.
 
-#include "LinkTypes.h"
 #include "LinkStatus.h"
+#include "LinkTypes.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -23,8 +26,9 @@ public:
         Disconnected,      // no link current and no port asked for
         Opening,           // a port asked for, its status not yet in; no link current
         AwaitingHandshake, // the port open, the handshake sent; no link current
-        Connected,         // the handshake answered: the link is current
+        Connected,         // the handshake answered: the link is current, its dump asked for
         Established,       // connected, the full dump in, the heartbeat running
+        Resetting,         // established, a factory reset sent: the next dump is its re-read
         Disconnecting,     // the notice sent, the heartbeat stopped; the link stays
                            // current until the box of the disconnection is closed
     };
@@ -38,9 +42,8 @@ public:
     DeviceConnection(QTimer *heartbeat, QObject *parent);
 
     State state() const { return stage; }
-    // Connected (the current link has a kind) or on the way there or back:
-    // the port is the link's.
-    bool inUse() const;
+    // On the way in, connected, or on the way out: the port is the link's.
+    bool inUse() const { return stage != State::Disconnected; }
     QStringList portQueue() const { return candidates; }
     QString currentPort() const { return port; }
 
@@ -51,12 +54,12 @@ public:
     void sendCommand(int type, int code, int index, int extra);
     void sendCommandTo(const CommunicationType &link, int type, int code, int index, int extra);
     void sendHeartbeat();
-    // The reset is sent only while connected; its answer's re-read is then
-    // reported as the reset's and not as a connection.
+    // Sent only once the connection is established; its answer's re-read is
+    // then reported as the reset's and not as a connection.
     void requestFactoryReset();
 
     // Reports of the link.
-    void onStatus(const LinkStatus &status);
+    void onStatus(const CommunicationType &link, const LinkStatus &status);
     void onTimeout();
     void onAnswer(const CommunicationType &link, QByteArray answer);
 
@@ -76,13 +79,14 @@ signals:
     void loaded(DeviceConnection::Load what);
 
 private:
-    // Why the link can no longer be used.
-    enum class Loss { PortError, Timeout };
-
     void enter(State next);
     void openNextPort();
-    void linkLost(Loss loss);
-    void dropLink();
+    void linkLost();
+    bool isCurrent(const CommunicationType &link) const;
+    // The stages in which the current link is the device's.
+    bool linkCurrent() const;
+    // Connected and not on the way out: what the device says is shown.
+    bool answersShown() const;
 
     void onHandshakeAnswer(const CommunicationType &link, const QByteArray &rest);
     void onFullDump(const CommunicationType &link, const QByteArray &rest);
@@ -94,8 +98,4 @@ private:
     State stage = State::Disconnected;
     QStringList candidates;
     QString port;
-    // From a port request until its "INIT_DONE" or "INIT_ERROR", also while
-    // connected (a time-out moves on to the next candidate and keeps the
-    // link): the port error that comes with a failed open is the open's own.
-    bool openPending = false;
 };

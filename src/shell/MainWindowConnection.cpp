@@ -51,9 +51,9 @@ void MainWindow::tryFirstPort()
     connection->tryFirstPort();
 }
 
-void MainWindow::onDeviceStatus(CommunicationType, QString text)
+void MainWindow::onDeviceStatus(CommunicationType link, QString text)
 {
-    connection->onStatus(LinkStatus::fromText(text));
+    connection->onStatus(link, LinkStatus::fromText(text));
 }
 
 void MainWindow::onTimeroutHandle(SendMesStr)
