@@ -155,6 +155,8 @@ private slots:
         };
         f->a().disconnectAction()->trigger();
         f->a().disconnectAction()->trigger();
+        // Connecting on the way out does nothing.
+        f->a().connectAction()->trigger();
         QVERIFY(!f->a().heartbeatTimer()->isActive());
         QVERIFY(!AllData::awaitingHandshake);
         QVERIFY(isConnected());
@@ -167,6 +169,7 @@ private slots:
         QVERIFY(!isConnected());
         QCOMPARE(f->window->windowTitle(), QStringLiteral("Sorvanta Mirelix  (未连接)"));
         QCOMPARE(device->receivedFrames().count(frameOf(6, 1, 0)), 1);
+        QCOMPARE(f->prompts.texts(), (QStringList{"设备连接完成！", "连接已断开！"}));
 
         // Not connected: nothing at all.
         f->a().disconnectAction()->trigger();
@@ -240,24 +243,86 @@ private slots:
         QCOMPARE(f->prompts.records.at(0).kind, QStringLiteral("information"));
     }
 
-    void aDumpDuringTheDisconnectionLeavesNoHeartbeat()
+    // The device answers slowly enough for the user to click in between.
+    void oneConnectionAtATime()
     {
-        ports->add();
-        QVERIFY(connectDevice(*f));
+        DeviceEmulator *device = ports->add();
+        device->setAnswerDelay(200);
+        f->a().connectAction()->trigger();
+        f->a().connectAction()->trigger(); // while the port opens
+        QTRY_COMPARE(device->receivedCount(), 1);
+        QCOMPARE(f->a().connection()->state(), DeviceConnection::State::AwaitingHandshake);
+        f->a().connectAction()->trigger(); // while the handshake waits
+        QVERIFY(waitForBox(f->prompts, QStringLiteral("设备连接完成！")));
+        QTest::qWait(800);
+        QCOMPARE(f->prompts.texts(), QStringList{"设备连接完成！"});
+        QCOMPARE(device->receivedFrames(),
+                 (QList<QByteArray>{frameOf(6, 1, 127), frameOf(6, 2)}));
+    }
+
+    void disconnectingWhileTheDumpIsOnItsWay()
+    {
+        DeviceEmulator *device = ports->add();
+        device->setAnswerDelay(300);
+        f->a().connectAction()->trigger();
+        QTRY_COMPARE(f->a().connection()->state(), DeviceConnection::State::Connected);
         f->a().disconnectAction()->trigger();
-        QVERIFY(!f->a().heartbeatTimer()->isActive());
-        // The answer of a read-everything sent just before the request.
-        const CommunicationType link = AllData::currentLink;
-        QByteArray dump;
-        dump.append(char(6)).append(char(2)).append(AllData::modelToBytes());
-        QMetaObject::invokeMethod(f->window.get(), "onReadyRead", Q_ARG(CommunicationType, link),
-                                  Q_ARG(QByteArray, dump));
-        // The dump is loaded, but it does not start the heartbeat again.
-        QVERIFY(waitForBox(f->prompts, QStringLiteral("设备连接完成！"), 2));
-        QVERIFY(!f->a().heartbeatTimer()->isActive());
         QVERIFY(waitForBox(f->prompts, QStringLiteral("连接已断开！")));
+        QTest::qWait(400);
+        // The dump came in on the way out: its values are taken, but it
+        // announces no connection and starts no heartbeat.
+        QVERIFY(device->writtenAnswers().size() >= 2);
+        QCOMPARE(f->prompts.texts(), QStringList{"连接已断开！"});
+        QVERIFY(!f->a().heartbeatTimer()->isActive());
+        QVERIFY(!isConnected());
+        QCOMPARE(f->window->windowTitle(), QStringLiteral("Sorvanta Mirelix  (未连接)"));
+    }
+
+    // Two adapters, and the device connected to goes quiet: the connection
+    // ends with one box, and the other device hears nothing of what the
+    // user goes on editing.
+    void aSilentDeviceEndsTheConnection()
+    {
+        DeviceEmulator *first = ports->add();
+        DeviceEmulator *second = ports->add();
+        QVERIFY(connectDevice(*f));
+        QSignalSpy closes(f->window.get(), &MainWindow::sigCloseDevice);
+        first->setSilentFor(1000);
+        QWidget *music = showPage(*f, QStringLiteral("widget_Mus"));
+        typeInto(music->findChild<QLineEdit *>(QStringLiteral("lineEdit_f1")), QStringLiteral("90"));
+        QVERIFY(waitForBox(f->prompts, QStringLiteral("连接超时"), 1, kLinkTimeoutMs));
+        for (int band = 2; band <= 7; ++band)
+            typeInto(music->findChild<QLineEdit *>(QStringLiteral("lineEdit_f%1").arg(band)),
+                     QString::number(100 * band));
+        QTest::qWait(700);
+        QCOMPARE(f->prompts.texts(), (QStringList{"设备连接完成！", "连接超时"}));
+        QCOMPARE(second->receivedCount(), 0);
+        QCOMPARE(first->receivedCount(), 2 + 10);
+        QCOMPARE(closes.size(), 1);
         QVERIFY(!isConnected());
         QVERIFY(!f->a().heartbeatTimer()->isActive());
+        QCOMPARE(f->a().connection()->state(), DeviceConnection::State::Disconnected);
+        QCOMPARE(f->window->windowTitle(), QStringLiteral("Sorvanta Mirelix  (未连接)"));
+        QTRY_VERIFY(!CommunicationExecute::instance->device);
+    }
+
+    // The adapter pulled while connected: the port says so at once, and so
+    // does the program, long before the heartbeat would find out.
+    void aPulledAdapterIsToldAtOnce()
+    {
+        DeviceEmulator *device = ports->add();
+        QVERIFY(connectDevice(*f));
+        f->prompts.clear();
+        device->unplug();
+        QVERIFY(waitForBox(f->prompts, QStringLiteral("连接超时"), 1, 1500));
+        QCOMPARE(f->prompts.texts(), QStringList{"连接超时"});
+        QVERIFY(!isConnected());
+        QVERIFY(!f->a().heartbeatTimer()->isActive());
+        QCOMPARE(f->window->windowTitle(), QStringLiteral("Sorvanta Mirelix  (未连接)"));
+        // A click now is not told that the device is online.
+        f->a().connectAction()->trigger();
+        QTest::qWait(300);
+        QVERIFY(!f->prompts.texts().contains(QStringLiteral("设备已联机！")));
     }
 
     void everyPageReachesTheDevice_data()

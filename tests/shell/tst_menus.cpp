@@ -1,7 +1,7 @@
 // The menus in both languages, what their items trigger while no device is
 // connected, the language switch and the panel lock without a device.
 
-#include "ShellFixture.h"
+#include "DeviceShell.h"
 
 #include <QActionGroup>
 #include <QLabel>
@@ -332,13 +332,15 @@ private slots:
 
     void updateRefusedWhileConnected()
     {
+        EmulatedPorts ports;
+        ports.add();
         ShellFixture f;
-        AllData::currentLink = {QStringLiteral("SERIAL_PORT"), QStringLiteral("p")};
+        QVERIFY(connectDevice(f));
+        f.prompts.clear();
         f.a().updateAction()->trigger();
         QCOMPARE(f.prompts.records.size(), 1);
         QCOMPARE(f.prompts.records.at(0).title, QStringLiteral("更新"));
         QCOMPARE(f.prompts.records.at(0).text, QStringLiteral("请先断开设备后再更新！"));
-        AllData::currentLink = CommunicationType();
     }
 };
 

@@ -378,6 +378,54 @@ private slots:
         QCOMPARE(f->prompts.count(QStringLiteral("恢复出厂成功！")), 0);
     }
 
+    // A store's slot is what it means: two stores that wait behind an
+    // unanswered message are two stores.
+    void twoStoresBehindAnUnansweredMessage()
+    {
+        editMusicGain(7);
+        QVERIFY(deviceFollows(device));
+        const QByteArray stored = AllData::modelToBytes().left(kLockByte);
+        QVERIFY(device->presetSlot(2).left(kLockByte) != stored);
+        QVERIFY(device->presetSlot(5).left(kLockByte) != stored);
+        device->setSilentFor(1);
+        QMetaObject::invokeMethod(f->window.get(), "SendHeartBeatData");
+        QTRY_COMPARE(device->receivedFrames().last(), frameOf(250, -1));
+        f->a().storeAction(1)->trigger();
+        f->a().storeAction(4)->trigger();
+        QTRY_COMPARE(device->presetSlot(2).left(kLockByte), stored);
+        QTRY_COMPARE(device->presetSlot(5).left(kLockByte), stored);
+        QCOMPARE(f->prompts.texts(), (QStringList{"保存完成!", "保存完成!"}));
+        const QList<QByteArray> frames = device->receivedFrames();
+        QVERIFY(frames.indexOf(frameOf(6, 4, 2)) < frames.indexOf(frameOf(6, 4, 5)));
+    }
+
+    // The user reads the box of the disconnection for longer than the
+    // reset's re-read would wait: the reset is not reported over it, and
+    // nothing is read from a device on its way out.
+    void disconnectRightAfterAFactoryReset()
+    {
+        f->prompts.answers << QMessageBox::Yes;
+        const int frames = device->receivedCount();
+        bool resetPendingUnderTheBox = true;
+        f->prompts.whileOpen = [&](const PromptRecord &r) {
+            if (r.text != QStringLiteral("连接已断开！"))
+                return;
+            QTest::qWait(1500);
+            resetPendingUnderTheBox = AllData::factoryResetPending;
+        };
+        f->a().restoreFactoryAction()->trigger();
+        f->a().disconnectAction()->trigger();
+        QVERIFY(waitForBox(f->prompts, QStringLiteral("连接已断开！")));
+        f->prompts.whileOpen = nullptr;
+        QTest::qWait(200);
+        QCOMPARE(f->prompts.texts(), (QStringList{"恢复出厂设置 ？", "连接已断开！"}));
+        QCOMPARE(device->receivedFrames().mid(frames),
+                 (QList<QByteArray>{frameOf(6, 6), frameOf(6, 1, 0)}));
+        QVERIFY(!resetPendingUnderTheBox);
+        QVERIFY(!AllData::factoryResetPending);
+        QVERIFY(!isConnected());
+    }
+
     void panelLockOnTheDevice()
     {
         f->a().lockAction()->trigger();

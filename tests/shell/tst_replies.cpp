@@ -17,12 +17,32 @@ QByteArray bytes(std::initializer_list<int> values)
     return out;
 }
 
-void deliver(MainWindow *w, const QByteArray &answer)
+// From the current link, or from a port the program is not connected to.
+void deliver(MainWindow *w, const QByteArray &answer,
+             const CommunicationType &link = AllData::currentLink)
 {
-    const CommunicationType link{QStringLiteral("SERIAL_PORT"), QStringLiteral("/dev/x")};
     QMetaObject::invokeMethod(w, "onReadyRead", Q_ARG(CommunicationType, link),
                               Q_ARG(QByteArray, answer));
 }
+
+// Types, gains, Qs, then big-endian frequencies of the seven bands, and a
+// check byte that stays unread.
+QByteArray musicBlock()
+{
+    QByteArray answer = bytes({1, 0x10});
+    for (int i = 0; i < 7; ++i)
+        answer.append(char(i % 3));
+    for (int i = 0; i < 7; ++i)
+        answer.append(char(80 + i));
+    for (int i = 0; i < 7; ++i)
+        answer.append(char(10 + i));
+    for (int i = 0; i < 7; ++i)
+        answer.append(i == 0 ? bytes({0x4E, 0x20}) : bytes({0x01, char(i)}));
+    answer.append(char(0x55));
+    return answer;
+}
+
+const CommunicationType kOtherPort{QStringLiteral("SERIAL_PORT"), QStringLiteral("/dev/x")};
 
 } // namespace
 
@@ -55,6 +75,14 @@ private slots:
             << bytes({6, 4, 0xF5}) << QStringLiteral("[ mainwindow ] [ 1049 ] \"04f5\" 6");
         QTest::newRow("the lock's acknowledgement")
             << bytes({6, 7, 0xF2}) << QStringLiteral("[ mainwindow ] [ 1049 ] \"07f2\" 6");
+        // No device is connected: whatever a port says is not the device's.
+        QTest::newRow("a data block") << musicBlock() << QString();
+        QTest::newRow("a full dump")
+            << bytes({6, 2}) + QByteArray(AllData::kBodySize, char(1))
+            << QStringLiteral("[ mainwindow ] [ 1049 ] \"02%1\" 6")
+                   .arg(QString(QByteArray(AllData::kBodySize, char(1)).toHex()));
+        QTest::newRow("a pushed file's acknowledgement")
+            << bytes({6, 5, 0xF4}) << QStringLiteral("[ mainwindow ] [ 1049 ] \"05f4\" 6");
     }
 
     void answersWithoutEffect()
@@ -66,7 +94,7 @@ private slots:
         if (!debugLine.isEmpty())
             QTest::ignoreMessage(QtDebugMsg, qPrintable(debugLine));
         QSignalSpy sent(f->window.get(), &MainWindow::sigDisposeData);
-        deliver(f->window.get(), answer);
+        deliver(f->window.get(), answer, kOtherPort);
         QCOMPARE(paramBytes(), block);
         QCOMPARE(f->window->windowTitle(), title);
         QVERIFY(f->prompts.records.isEmpty());
@@ -76,18 +104,14 @@ private slots:
 
     void musicDataBlock()
     {
-        // Types, gains, Qs, then big-endian frequencies of the seven bands.
-        QByteArray answer = bytes({1, 0x10});
-        for (int i = 0; i < 7; ++i)
-            answer.append(char(i % 3));
-        for (int i = 0; i < 7; ++i)
-            answer.append(char(80 + i));
-        for (int i = 0; i < 7; ++i)
-            answer.append(char(10 + i));
-        for (int i = 0; i < 7; ++i)
-            answer.append(i == 0 ? bytes({0x4E, 0x20}) : bytes({0x01, char(i)}));
-        answer.append(char(0x55)); // the check byte stays unread
-        deliver(f->window.get(), answer);
+        EmulatedPorts ports;
+        ports.add();
+        QVERIFY(connectDevice(*f));
+        f->prompts.clear();
+        // Only the device connected to is heard.
+        deliver(f->window.get(), musicBlock(), kOtherPort);
+        QCOMPARE(AllData::params.channels[Record::Music].bandFreq[0], 50);
+        deliver(f->window.get(), musicBlock());
         const ChannelParam &music = AllData::params.channels[Record::Music];
         QCOMPARE(music.bandFreq[0], 20000);
         QCOMPARE(music.bandFreq[6], 256 + 6);
@@ -103,6 +127,9 @@ private slots:
 
     void shortBlocksReadNothingBeyondThemselves()
     {
+        EmulatedPorts ports;
+        ports.add();
+        QVERIFY(connectDevice(*f));
         // Two bytes of the subwoofer's fifteen: the rest counts as 0, and a
         // lone last frequency byte is its high byte.
         deliver(f->window.get(), bytes({5, 0x10, 2, 1}));
