@@ -74,41 +74,49 @@ private slots:
         device.reset();
     }
 
-    // Frame layout and the percentages the acknowledgements report.
+    // Every byte on the line, header kind included, and the percentages the
+    // acknowledgements report.
     void framesOnTheLine_data()
     {
+        QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("image");
-        QTest::addColumn<QList<QByteArray>>("frames"); // exact frames, or empty
-        QTest::addColumn<QList<int>>("lengths");        // payload length of each frame
+        QTest::addColumn<QList<QByteArray>>("frames");
         QTest::addColumn<QList<int>>("percents");
         using B = QList<QByteArray>;
         using I = QList<int>;
-        QTest::newRow("one byte") << hexBytes("10")
+        // A data frame: its head, the image bytes it carries, its check byte.
+        const auto data = [](const char *head, const QByteArray &bytes, const char *check) {
+            return hexBytes(head) + bytes + hexBytes(check);
+        };
+        QTest::newRow("one byte") << "fw.bin" << hexBytes("10")
                                   << B{hexBytes("BD A5 00 02 FE 01 00"),
                                        hexBytes("BD A5 00 03 FF 01 10 EF"),
                                        hexBytes("BD A5 00 02 FF 02 FE")}
-                                  << I{2, 3, 2} << I{0, 100};
-        QTest::newRow("exactly 1024 bytes") << patternImage(1024) << B{} << I{2, 1026, 2}
-                                            << I{0, 100};
-        QTest::newRow("1025 bytes") << patternImage(1025) << B{} << I{2, 1026, 3, 2}
-                                    << I{0, 99, 100};
+                                  << I{0, 100};
+        const QByteArray full = patternImage(1024);
+        QTest::newRow("exactly 1024 bytes, eeprom image")
+            << "main_eeprom.bin" << full
+            << B{hexBytes("BD A5 00 02 FE 02 FF"), data("BD A5 04 02 FF 01", full, "C6"),
+                 hexBytes("BD A5 00 02 FF 02 FE")}
+            << I{0, 100};
+        const QByteArray over = patternImage(1025);
+        QTest::newRow("1025 bytes, bottom image")
+            << "bottom.bin" << over
+            << B{hexBytes("BD A5 00 02 FE 03 FE"), data("BD A5 04 02 FF 01", over.left(1024), "C6"),
+                 data("BD A5 00 03 FF 02", over.mid(1024), "5D"), hexBytes("BD A5 00 02 FF 03 FD")}
+            << I{0, 99, 100};
     }
 
     void framesOnTheLine()
     {
+        QFETCH(QString, name);
         QFETCH(QByteArray, image);
         QFETCH(QList<QByteArray>, frames);
-        QFETCH(QList<int>, lengths);
         QFETCH(QList<int>, percents);
-        start(file("fw.bin", image), device->slavePath());
+        start(file(name, image), device->slavePath());
         QTRY_VERIFY_WITH_TIMEOUT(device->firmwareComplete(), 10000);
         QTRY_COMPARE(this->percents, percents);
-        if (!frames.isEmpty())
-            QCOMPARE(device->receivedFrames(), frames);
-        QList<int> got;
-        for (const FirmwareFrame &f : firmwareFrames(*device))
-            got.append(f.length);
-        QCOMPARE(got, lengths);
+        QCOMPARE(device->receivedFrames(), frames);
         QCOMPARE(device->firmwareImage(), image);
         QVERIFY(codes.isEmpty());
     }
