@@ -71,6 +71,8 @@ private slots:
     {
         downloader->shutdown();
         downloader = nullptr;
+        // Reports still on their way belong to this case, not to the next.
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
         device.reset();
     }
 
@@ -212,6 +214,56 @@ private slots:
         quietFor(3 * kInterval);
         QCOMPARE(device->receivedCount(), transmissions);
         QCOMPARE(this->codes, codes);
+    }
+
+    // Only an answer with the awaited frame's own number acknowledges it:
+    // one for another frame costs a transmission like any bad answer, the
+    // frame goes out again unchanged, and nothing advances until its own
+    // acknowledgement comes.
+    void acknowledgementOfAnotherFrame_data()
+    {
+        QTest::addColumn<int>("size"); // image bytes: frame 2 is data or end
+        QTest::addColumn<QByteArray>("answer"); // given to frame 2
+        QTest::addColumn<QByteArray>("then");   // first six bytes of the frame after 2; empty: none
+        QTest::addColumn<QList<int>>("percents");
+        QTest::newRow("data frame 2 answered for frame 1")
+            << 2500 << hexBytes("BD A5 00 02 FF 01 FF") << hexBytes("BD A5 01 C6 FF 03")
+            << QList<int>{0, 40};
+        QTest::newRow("data frame 2 answered for frame 3")
+            << 2500 << hexBytes("BD A5 00 02 FF 03 FD") << hexBytes("BD A5 01 C6 FF 03")
+            << QList<int>{0, 40};
+        QTest::newRow("data frame 2 answered as a header of its number")
+            << 2500 << hexBytes("BD A5 00 02 FE 02 FF") << hexBytes("BD A5 01 C6 FF 03")
+            << QList<int>{0, 40};
+        QTest::newRow("end frame 2 answered for frame 1")
+            << 1024 << hexBytes("BD A5 00 02 FF 01 FF") << QByteArray() << QList<int>{0, 100};
+    }
+
+    void acknowledgementOfAnotherFrame()
+    {
+        QFETCH(int, size);
+        QFETCH(QByteArray, answer);
+        QFETCH(QByteArray, then);
+        QFETCH(QList<int>, percents);
+        TestLine line;
+        QVERIFY2(line.open(), qPrintable(line.errorString()));
+        start(file("fw.bin", patternImage(size)), line.path());
+        QCOMPARE(line.nextFrame(), hexBytes("BD A5 00 02 FE 01 00"));
+        QVERIFY(line.answer(hexBytes("BD A5 00 02 FE 01 00")));
+        QCOMPARE(line.nextFrame().left(6), hexBytes("BD A5 04 02 FF 01"));
+        QVERIFY(line.answer(hexBytes("BD A5 00 02 FF 01 FF")));
+        const QByteArray second = line.nextFrame();
+        QCOMPARE(second.mid(4, 2), hexBytes("FF 02"));
+
+        QVERIFY(line.answer(answer));
+        QCOMPARE(line.nextFrame(), second);
+        QVERIFY(line.answer(hexBytes("BD A5 00 02 FF 02 FE")));
+        if (then.isEmpty())
+            QCOMPARE(line.nextFrame(300), QByteArray());
+        else
+            QCOMPARE(line.nextFrame().left(6), then);
+        QTRY_COMPARE(this->percents, percents);
+        QVERIFY(codes.isEmpty());
     }
 
     // The tenth transmission of a frame: an answer within its wait gives
