@@ -19,17 +19,6 @@ constexpr char kHeaderType = char(0xFE);
 constexpr char kDataType = char(0xFF);
 constexpr int kAckSize = 7; // start bytes, length, type, kind or number, check byte
 
-QByteArray envelope(const QByteArray &payload)
-{
-    QByteArray frame;
-    frame.reserve(payload.size() + 5);
-    frame.append(char(Frame::Start1)).append(char(Frame::Start2));
-    frame.append(char(payload.size() >> 8)).append(char(payload.size() & 0xFF));
-    frame.append(payload);
-    frame.append(char(AllData::checkByte(payload)));
-    return frame;
-}
-
 // Image kind by case-sensitive search of the file name, first match wins.
 struct KindRule
 {
@@ -117,7 +106,7 @@ UpdateThread::DataFrame UpdateThread::buildFrame(const QByteArray &image, int fr
     payload.reserve(built.chunkLength + 2);
     payload.append(kDataType).append(char(frameNumber));
     payload.append(image.constData(), built.chunkLength);
-    built.bytes = envelope(payload);
+    built.bytes = AllData::envelope(payload);
     return built;
 }
 
@@ -141,7 +130,7 @@ QByteArray UpdateThread::headerFrame(int kind)
 {
     QByteArray payload;
     payload.append(kHeaderType).append(char(kind));
-    return envelope(payload);
+    return AllData::envelope(payload);
 }
 
 void UpdateThread::init(QString flag, QString PortName, int BaudRate)
