@@ -219,7 +219,8 @@ private slots:
     // Only an answer with the awaited frame's own number acknowledges it:
     // one for another frame costs a transmission like any bad answer, the
     // frame goes out again unchanged, and nothing advances until its own
-    // acknowledgement comes.
+    // acknowledgement comes; once the end frame has its own, a repeat of it
+    // completes nothing again.
     void acknowledgementOfAnotherFrame_data()
     {
         QTest::addColumn<int>("size"); // image bytes: frame 2 is data or end
@@ -258,11 +259,15 @@ private slots:
         QVERIFY(line.answer(answer));
         QCOMPARE(line.nextFrame(), second);
         QVERIFY(line.answer(hexBytes("BD A5 00 02 FF 02 FE")));
-        if (then.isEmpty())
-            QCOMPARE(line.nextFrame(300), QByteArray());
-        else
+        if (!then.isEmpty())
             QCOMPARE(line.nextFrame().left(6), then);
         QTRY_COMPARE(this->percents, percents);
+        if (then.isEmpty()) {
+            // Complete: the same answer again finds nothing awaiting it.
+            QVERIFY(line.answer(hexBytes("BD A5 00 02 FF 02 FE")));
+            QCOMPARE(line.nextFrame(300), QByteArray());
+            QCOMPARE(this->percents, percents);
+        }
         QVERIFY(codes.isEmpty());
     }
 
