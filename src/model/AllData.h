@@ -69,6 +69,10 @@ public:
     static QByteArray replyHeadFor(int type, int code);
     // Bitwise NOT of the 8-bit sum of the bytes.
     static quint8 checkByte(const QByteArray &payload);
+    // The frame of a payload: start bytes, 16-bit length, payload, check
+    // byte. Every frame on the line has it, the firmware download's too; a
+    // payload must fit the 16-bit length.
+    static QByteArray envelope(const QByteArray &payload);
 
     // ---- the 276-byte parameter body ----
     static constexpr int kBodySize = 276;

@@ -360,19 +360,6 @@ bool isGenericType(int type)
     }
 }
 
-// The envelope of a payload: start bytes, 16-bit length, payload, check byte.
-QByteArray envelope(const QByteArray &payload)
-{
-    QByteArray frame;
-    frame.reserve(payload.size() + Frame::HeaderSize + 1);
-    appendByte(frame, Frame::Start1);
-    appendByte(frame, Frame::Start2);
-    appendWord(frame, payload.size());
-    frame.append(payload);
-    appendByte(frame, AllData::checkByte(payload));
-    return frame;
-}
-
 // The first six bytes of an answer whose payload of `length` bytes starts
 // with the two given.
 QByteArray answerHead(int length, int first, int second)
@@ -422,6 +409,18 @@ quint8 AllData::checkByte(const QByteArray &payload)
     for (const char c : payload)
         sum = static_cast<quint8>(sum + static_cast<quint8>(c));
     return static_cast<quint8>(~sum);
+}
+
+QByteArray AllData::envelope(const QByteArray &payload)
+{
+    QByteArray frame;
+    frame.reserve(payload.size() + Frame::HeaderSize + 1);
+    appendByte(frame, Frame::Start1);
+    appendByte(frame, Frame::Start2);
+    appendWord(frame, payload.size());
+    frame.append(payload);
+    appendByte(frame, checkByte(payload));
+    return frame;
 }
 
 QByteArray AllData::buildPayload(int type, int code, int index, int extra)

@@ -19,17 +19,6 @@ constexpr char kHeaderType = char(0xFE);
 constexpr char kDataType = char(0xFF);
 constexpr int kAckSize = 7; // start bytes, length, type, kind or number, check byte
 
-QByteArray envelope(const QByteArray &payload)
-{
-    QByteArray frame;
-    frame.reserve(payload.size() + 5);
-    frame.append(char(Frame::Start1)).append(char(Frame::Start2));
-    frame.append(char(payload.size() >> 8)).append(char(payload.size() & 0xFF));
-    frame.append(payload);
-    frame.append(char(AllData::checkByte(payload)));
-    return frame;
-}
-
 // Image kind by case-sensitive search of the file name, first match wins.
 struct KindRule
 {
@@ -87,8 +76,7 @@ void UpdateThread::shutdown()
 
 void UpdateThread::finishInThread()
 {
-    resendTimer->stop();
-    stage = Stage::Idle;
+    enter(Stage::Idle);
     closeSerial();
     // Deleted in its own thread, at the latest as the thread ends.
     deleteLater();
@@ -105,7 +93,6 @@ bool UpdateThread::openSerial(QString portName, int baud)
         connect(port, SIGNAL(lineError(QSerialPort::SerialPortError)), this,
                 SLOT(onSerialError(QSerialPort::SerialPortError)));
     }
-    portFailed = false;
     return port->openLine(portName, baud);
 }
 
@@ -117,7 +104,7 @@ UpdateThread::DataFrame UpdateThread::buildFrame(const QByteArray &image, int fr
     payload.reserve(built.chunkLength + 2);
     payload.append(kDataType).append(char(frameNumber));
     payload.append(image.constData(), built.chunkLength);
-    built.bytes = envelope(payload);
+    built.bytes = AllData::envelope(payload);
     return built;
 }
 
@@ -141,14 +128,13 @@ QByteArray UpdateThread::headerFrame(int kind)
 {
     QByteArray payload;
     payload.append(kHeaderType).append(char(kind));
-    return envelope(payload);
+    return AllData::envelope(payload);
 }
 
 void UpdateThread::init(QString flag, QString PortName, int BaudRate)
 {
     // A new download takes over from whatever ran before.
-    resendTimer->stop();
-    stage = Stage::Idle;
+    enter(Stage::Idle);
     QByteArray file;
     if (!FirmwareFile::read(flag, file)) {
         qDebug() << "UpdateThread::init refused" << flag;
@@ -156,10 +142,12 @@ void UpdateThread::init(QString flag, QString PortName, int BaudRate)
         return;
     }
     if (!openSerial(PortName, BaudRate)) {
-        // A port that refused its settings has reported code 11 already, and
-        // the dialog has moved on.
-        if (!portFailed)
+        // A port that refused its settings has failed with code 11 already,
+        // and the dialog has moved on.
+        if (stage != Stage::Failed) {
+            enter(Stage::Failed);
             emit error(NoAnswer);
+        }
         return;
     }
     image = file;
@@ -167,7 +155,7 @@ void UpdateThread::init(QString flag, QString PortName, int BaudRate)
     acknowledged = 0;
     fileName = QFileInfo(flag).fileName();
     qDebug() << "UpdateThread::FireName" << fileName;
-    stage = Stage::Header;
+    enter(Stage::Header);
     frameNumber = 0;
     tries = 1;
     lastFrame = headerFrame(imageKind(fileName));
@@ -185,11 +173,11 @@ void UpdateThread::closeSerial()
 
 void UpdateThread::onRewrite()
 {
-    if (stage == Stage::Idle)
+    if (!awaiting())
         return;
     if (tries >= MaxTransmissions) {
-        // Given up: an answer that still comes belongs to nobody.
-        stage = Stage::Idle;
+        // An answer that still comes belongs to nobody.
+        enter(Stage::GivenUp);
         emit error(NoAnswer);
         return;
     }
@@ -201,15 +189,14 @@ void UpdateThread::onReadData()
     if (!port)
         return;
     QByteArray bytes = port->readAll();
-    if (stage == Stage::Idle)
+    if (!awaiting())
         return;
     qDebug() << "UpdateThread::onReadData()" << port->bytesAvailable();
     while (port->bytesAvailable() > 0)
         bytes.append(port->readAll());
     qDebug() << tries << frameNumber << bytes.toHex(' ');
     if (tries >= MaxTransmissions) {
-        resendTimer->stop();
-        stage = Stage::Idle;
+        enter(Stage::GivenUp);
         emit error(LateAnswer);
         return;
     }
@@ -227,12 +214,22 @@ void UpdateThread::onSerialError(QSerialPort::SerialPortError error)
 {
     qDebug() << "UpdateThread::onSerialError" << error;
     // One code per opening; the line closes a lost port itself.
-    if (portFailed)
+    if (stage == Stage::Failed)
         return;
-    portFailed = true;
-    resendTimer->stop();
-    stage = Stage::Idle;
+    enter(Stage::Failed);
     emit this->error(PortFailed);
+}
+
+void UpdateThread::enter(Stage next)
+{
+    stage = next;
+    if (!awaiting())
+        resendTimer->stop();
+}
+
+bool UpdateThread::awaiting() const
+{
+    return stage == Stage::Header || stage == Stage::DataFrames || stage == Stage::EndFrame;
 }
 
 bool UpdateThread::acknowledges(const QByteArray &bytes) const
@@ -261,10 +258,8 @@ void UpdateThread::frameAcknowledged()
     const int percent = percentDone(remaining);
     emit progress(percent);
     if (stage == Stage::EndFrame) {
-        // Complete (at 100 %): a repeated acknowledgement must not complete
-        // it again.
-        resendTimer->stop();
-        stage = Stage::Idle;
+        // At 100 %: a repeated acknowledgement must not complete it again.
+        enter(Stage::Complete);
         return;
     }
     acknowledged += chunkLength;
@@ -277,7 +272,7 @@ void UpdateThread::sendFrame(int number)
                                                     image.size() - acknowledged);
     qDebug() << "flag.size()" << rest.size();
     const DataFrame next = buildFrame(rest, number);
-    stage = next.chunkLength > 0 ? Stage::DataFrames : Stage::EndFrame;
+    enter(next.chunkLength > 0 ? Stage::DataFrames : Stage::EndFrame);
     frameNumber = number;
     chunkLength = next.chunkLength;
     tries = 1;

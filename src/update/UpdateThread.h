@@ -93,9 +93,21 @@ private:
     bool pauseAfterHeader();
     void finishInThread();
 
-    // What awaits its acknowledgement: nothing, the header, a data frame or
-    // the end frame. Bytes that arrive while idle are thrown away.
-    enum class Stage { Idle, Header, DataFrames, EndFrame };
+    // What awaits its acknowledgement, or how the download ended. Only the
+    // stages that await one take answers and resend; bytes that arrive in
+    // any other are thrown away.
+    enum class Stage {
+        Idle,       // no download: none yet, a refused file, or shut down
+        Header,
+        DataFrames,
+        EndFrame,
+        Complete,   // the end frame acknowledged
+        GivenUp,    // the last transmission unanswered, or answered too late
+        Failed,     // the port did not open or reported an error
+    };
+    // Every change of stage; a stage that awaits nothing stops the resends.
+    void enter(Stage next);
+    bool awaiting() const;
 
     Stage stage = Stage::Idle;
     int totalSize = 0;
@@ -110,8 +122,6 @@ private:
     int chunkLength = 0; // image bytes of the outstanding data frame
     SerialLine *port = nullptr;
     QTimer *resendTimer = nullptr;
-
-    bool portFailed = false; // an error of this opening was reported
 
     std::atomic<int> resendIntervalMs{DefaultResendIntervalMs};
     std::atomic<int> headerPauseMs{DefaultHeaderPauseMs};

@@ -3,9 +3,11 @@
 #include "DeviceEmulator.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QMutexLocker>
 #include <QProgressBar>
+#include <QTest>
 #include <QWidget>
 
 #include <atomic>
@@ -134,6 +136,36 @@ bool sparseFile(const QString &path, qint64 size)
 QByteArray hexBytes(const char *hex)
 {
     return QByteArray::fromHex(QByteArray(hex).replace(' ', ""));
+}
+
+QByteArray TestLine::nextFrame(int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        pty.followClients();
+        received.append(pty.readAvailable());
+        // Start bytes, 16-bit length, payload, check byte.
+        const int start = received.indexOf("\xBD\xA5");
+        if (start > 0)
+            received.remove(0, start);
+        if (start >= 0 && received.size() >= 4) {
+            const int size = ((quint8(received.at(2)) << 8) | quint8(received.at(3))) + 5;
+            if (received.size() >= size) {
+                const QByteArray frame = received.left(size);
+                received.remove(0, size);
+                return frame;
+            }
+        }
+        if (deadline.hasExpired())
+            return {};
+        QTest::qWait(2);
+    }
+}
+
+bool TestLine::answer(const QByteArray &bytes)
+{
+    pty.followClients();
+    return pty.writeAll(bytes);
 }
 
 QList<FirmwareFrame> firmwareFrames(const DeviceEmulator &device)

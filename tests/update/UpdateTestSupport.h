@@ -1,8 +1,8 @@
 #pragma once
 // What the firmware update tests share: prompts that record every box and
 // answer the file dialog, a stand-in downloader that the dialog drives while
-// the test plays its part, image files, and a look at the frames the
-// emulated device received.
+// the test plays its part, image files, a look at the frames the emulated
+// device received, and a line on which the test answers itself.
 
 #include <QByteArray>
 #include <QList>
@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "Prompts.h"
+#include "PseudoTerminal.h"
 #include "UpdateThread.h"
 
 class DeviceEmulator;
@@ -93,6 +94,26 @@ struct FirmwareFrame
     int number = 0; // kind of a header, number of a data or end frame
     int length = 0; // payload length field
 };
+// The device's end of a line, played by the test itself: it takes the
+// frames the downloader writes one by one and answers with whatever bytes the
+// test gives, where the emulator would answer each frame correctly.
+class TestLine
+{
+public:
+    bool open() { return pty.open(); }
+    QString path() const { return pty.slavePath(); }
+    QString errorString() const { return pty.errorString(); }
+    // The next whole frame written to the line, waited for through the event
+    // loop; empty when none came in time.
+    QByteArray nextFrame(int timeoutMs = 5000);
+    // Written in one piece, so that the downloader reads it in one.
+    bool answer(const QByteArray &bytes);
+
+private:
+    PseudoTerminal pty;
+    QByteArray received; // not yet taken as a frame
+};
+
 // The firmware frames among those the emulator received, in order.
 QList<FirmwareFrame> firmwareFrames(const DeviceEmulator &device);
 int headersReceived(const DeviceEmulator &device);

@@ -71,44 +71,54 @@ private slots:
     {
         downloader->shutdown();
         downloader = nullptr;
+        // Reports still on their way belong to this case, not to the next.
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
         device.reset();
     }
 
-    // Frame layout and the percentages the acknowledgements report.
+    // Every byte on the line, header kind included, and the percentages the
+    // acknowledgements report.
     void framesOnTheLine_data()
     {
+        QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("image");
-        QTest::addColumn<QList<QByteArray>>("frames"); // exact frames, or empty
-        QTest::addColumn<QList<int>>("lengths");        // payload length of each frame
+        QTest::addColumn<QList<QByteArray>>("frames");
         QTest::addColumn<QList<int>>("percents");
         using B = QList<QByteArray>;
         using I = QList<int>;
-        QTest::newRow("one byte") << hexBytes("10")
+        // A data frame: its head, the image bytes it carries, its check byte.
+        const auto data = [](const char *head, const QByteArray &bytes, const char *check) {
+            return hexBytes(head) + bytes + hexBytes(check);
+        };
+        QTest::newRow("one byte") << "fw.bin" << hexBytes("10")
                                   << B{hexBytes("BD A5 00 02 FE 01 00"),
                                        hexBytes("BD A5 00 03 FF 01 10 EF"),
                                        hexBytes("BD A5 00 02 FF 02 FE")}
-                                  << I{2, 3, 2} << I{0, 100};
-        QTest::newRow("exactly 1024 bytes") << patternImage(1024) << B{} << I{2, 1026, 2}
-                                            << I{0, 100};
-        QTest::newRow("1025 bytes") << patternImage(1025) << B{} << I{2, 1026, 3, 2}
-                                    << I{0, 99, 100};
+                                  << I{0, 100};
+        const QByteArray full = patternImage(1024);
+        QTest::newRow("exactly 1024 bytes, eeprom image")
+            << "main_eeprom.bin" << full
+            << B{hexBytes("BD A5 00 02 FE 02 FF"), data("BD A5 04 02 FF 01", full, "C6"),
+                 hexBytes("BD A5 00 02 FF 02 FE")}
+            << I{0, 100};
+        const QByteArray over = patternImage(1025);
+        QTest::newRow("1025 bytes, bottom image")
+            << "bottom.bin" << over
+            << B{hexBytes("BD A5 00 02 FE 03 FE"), data("BD A5 04 02 FF 01", over.left(1024), "C6"),
+                 data("BD A5 00 03 FF 02", over.mid(1024), "5D"), hexBytes("BD A5 00 02 FF 03 FD")}
+            << I{0, 99, 100};
     }
 
     void framesOnTheLine()
     {
+        QFETCH(QString, name);
         QFETCH(QByteArray, image);
         QFETCH(QList<QByteArray>, frames);
-        QFETCH(QList<int>, lengths);
         QFETCH(QList<int>, percents);
-        start(file("fw.bin", image), device->slavePath());
+        start(file(name, image), device->slavePath());
         QTRY_VERIFY_WITH_TIMEOUT(device->firmwareComplete(), 10000);
         QTRY_COMPARE(this->percents, percents);
-        if (!frames.isEmpty())
-            QCOMPARE(device->receivedFrames(), frames);
-        QList<int> got;
-        for (const FirmwareFrame &f : firmwareFrames(*device))
-            got.append(f.length);
-        QCOMPARE(got, lengths);
+        QCOMPARE(device->receivedFrames(), frames);
         QCOMPARE(device->firmwareImage(), image);
         QVERIFY(codes.isEmpty());
     }
@@ -204,6 +214,61 @@ private slots:
         quietFor(3 * kInterval);
         QCOMPARE(device->receivedCount(), transmissions);
         QCOMPARE(this->codes, codes);
+    }
+
+    // Only an answer with the awaited frame's own number acknowledges it:
+    // one for another frame costs a transmission like any bad answer, the
+    // frame goes out again unchanged, and nothing advances until its own
+    // acknowledgement comes; once the end frame has its own, a repeat of it
+    // completes nothing again.
+    void acknowledgementOfAnotherFrame_data()
+    {
+        QTest::addColumn<int>("size"); // image bytes: frame 2 is data or end
+        QTest::addColumn<QByteArray>("answer"); // given to frame 2
+        QTest::addColumn<QByteArray>("then");   // first six bytes of the frame after 2; empty: none
+        QTest::addColumn<QList<int>>("percents");
+        QTest::newRow("data frame 2 answered for frame 1")
+            << 2500 << hexBytes("BD A5 00 02 FF 01 FF") << hexBytes("BD A5 01 C6 FF 03")
+            << QList<int>{0, 40};
+        QTest::newRow("data frame 2 answered for frame 3")
+            << 2500 << hexBytes("BD A5 00 02 FF 03 FD") << hexBytes("BD A5 01 C6 FF 03")
+            << QList<int>{0, 40};
+        QTest::newRow("data frame 2 answered as a header of its number")
+            << 2500 << hexBytes("BD A5 00 02 FE 02 FF") << hexBytes("BD A5 01 C6 FF 03")
+            << QList<int>{0, 40};
+        QTest::newRow("end frame 2 answered for frame 1")
+            << 1024 << hexBytes("BD A5 00 02 FF 01 FF") << QByteArray() << QList<int>{0, 100};
+    }
+
+    void acknowledgementOfAnotherFrame()
+    {
+        QFETCH(int, size);
+        QFETCH(QByteArray, answer);
+        QFETCH(QByteArray, then);
+        QFETCH(QList<int>, percents);
+        TestLine line;
+        QVERIFY2(line.open(), qPrintable(line.errorString()));
+        start(file("fw.bin", patternImage(size)), line.path());
+        QCOMPARE(line.nextFrame(), hexBytes("BD A5 00 02 FE 01 00"));
+        QVERIFY(line.answer(hexBytes("BD A5 00 02 FE 01 00")));
+        QCOMPARE(line.nextFrame().left(6), hexBytes("BD A5 04 02 FF 01"));
+        QVERIFY(line.answer(hexBytes("BD A5 00 02 FF 01 FF")));
+        const QByteArray second = line.nextFrame();
+        QCOMPARE(second.mid(4, 2), hexBytes("FF 02"));
+
+        QVERIFY(line.answer(answer));
+        QCOMPARE(line.nextFrame(), second);
+        QVERIFY(line.answer(hexBytes("BD A5 00 02 FF 02 FE")));
+        if (!then.isEmpty())
+            QCOMPARE(line.nextFrame().left(6), then);
+        QTRY_COMPARE(this->percents, percents);
+        if (then.isEmpty()) {
+            // Complete: the same answer again finds nothing awaiting it.
+            QVERIFY(line.answer(hexBytes("BD A5 00 02 FF 02 FE")));
+            QCOMPARE(line.nextFrame(300), QByteArray());
+            QCOMPARE(this->percents, percents);
+        }
+        QVERIFY(codes.isEmpty());
     }
 
     // The tenth transmission of a frame: an answer within its wait gives
