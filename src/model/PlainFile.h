@@ -13,7 +13,7 @@ namespace PlainFile {
 enum class Kind {
     Missing, // nothing there (also a symlink that points nowhere)
     Regular,
-    Other,   // a folder, a pipe, a device node, a socket
+    Other,   // a folder, a pipe, a device node, a socket, a loop of symlinks
 };
 
 Kind kindOf(const QString &path);

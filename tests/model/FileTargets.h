@@ -52,12 +52,18 @@ inline bool writeBytes(const QString &path, const QByteArray &bytes)
 }
 
 // The kinds of target, by name: "regular", "missing", "fifo", "device",
-// "directory", and "link to " each of the first five but "missing".
+// "directory", "link to " each of the first five but "missing", and
+// "link loop": two symlinks that point at each other.
 // Makes the target at path (a regular one holding `bytes`); false when it
 // cannot be made, a device node by anyone but root for instance.
 inline bool make(const QString &kind, const QString &path, const QByteArray &bytes)
 {
     static const QString kLink = QStringLiteral("link to ");
+    if (kind == QLatin1String("link loop")) {
+        const QString target = path + QStringLiteral(".target");
+        return QFile::link(QFileInfo(path).fileName(), target)
+               && QFile::link(QFileInfo(target).fileName(), path);
+    }
     if (kind.startsWith(kLink)) {
         const QString target = path + QStringLiteral(".target");
         return make(kind.mid(kLink.size()), target, bytes)

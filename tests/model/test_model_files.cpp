@@ -39,7 +39,7 @@ void TestModelFiles::targets_data()
         QTest::addRow("missing: %s", qPrintable(op))
             << "missing" << op << op.startsWith(QLatin1String("write"));
         for (const char *kind : {"fifo", "device", "directory", "link to fifo", "link to device",
-                                 "link to directory"})
+                                 "link to directory", "link loop"})
             QTest::addRow("%s: %s", kind, qPrintable(op)) << kind << op << false;
     }
 }
