@@ -78,12 +78,12 @@ bool read(const QString &path, qint64 maxSize, QByteArray &bytes)
     return true;
 }
 
-bool write(const QString &path, const QByteArray &bytes)
+bool write(const QString &path, const QByteArray &bytes, InPlace inPlace)
 {
     if (path.isEmpty() || kindOf(path) == Kind::Other)
         return false;
     QSaveFile file(path);
-    file.setDirectWriteFallback(true);
+    file.setDirectWriteFallback(inPlace == InPlace::Allowed);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     // The bytes reach the disk only in the flush, and commit() in Qt 5.15
