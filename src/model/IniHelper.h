@@ -1,7 +1,10 @@
 #pragma once
-// Reads and writes one key of the section "config" of an INI settings file.
-// Only a regular file is read or replaced: anything else at the path reads
-// as a file without the key and is never written.
+// Reads and writes one key of the section "config" of an INI settings file,
+// by QSettings' rules for its INI format. Only a regular file is read or
+// replaced: anything else at the path reads as a file without the key and
+// is never written. A read needs no room and no write access anywhere; a
+// write needs only the file's own folder, and either replaces the file with
+// the whole new text or leaves it as it was.
 
 #include <QString>
 
@@ -10,6 +13,6 @@ class IniHelper
 public:
     // False only for an empty file name or key; a missing key gives "".
     static bool readConfig(const QString &fileName, const QString &key, QString &value);
-    // True only when the value really reached the file.
+    // True only when the value really is in the file.
     static bool writeConfig(const QString &fileName, const QString &key, const QString &value);
 };

@@ -5,6 +5,7 @@
 #include <QSaveFile>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,11 +17,20 @@ Kind kindOf(const QString &path)
 {
     if (path.isEmpty())
         return Kind::Missing;
+#ifdef Q_OS_UNIX
+    // Follows a symlink. A loop of symlinks is there all the same: taken
+    // for missing, it would be replaced by a new file.
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return errno == ELOOP ? Kind::Other : Kind::Missing;
+    return S_ISREG(st.st_mode) ? Kind::Regular : Kind::Other;
+#else
     // Follows a symlink; a pipe or a device node is neither file nor folder.
     const QFileInfo info(path);
     if (!info.exists())
         return Kind::Missing;
     return info.isFile() ? Kind::Regular : Kind::Other;
+#endif
 }
 
 namespace {
@@ -68,12 +78,12 @@ bool read(const QString &path, qint64 maxSize, QByteArray &bytes)
     return true;
 }
 
-bool write(const QString &path, const QByteArray &bytes)
+bool write(const QString &path, const QByteArray &bytes, InPlace inPlace)
 {
     if (path.isEmpty() || kindOf(path) == Kind::Other)
         return false;
     QSaveFile file(path);
-    file.setDirectWriteFallback(true);
+    file.setDirectWriteFallback(inPlace == InPlace::Allowed);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     // The bytes reach the disk only in the flush, and commit() in Qt 5.15

@@ -13,7 +13,7 @@ namespace PlainFile {
 enum class Kind {
     Missing, // nothing there (also a symlink that points nowhere)
     Regular,
-    Other,   // a folder, a pipe, a device node, a socket
+    Other,   // a folder, a pipe, a device node, a socket, a loop of symlinks
 };
 
 Kind kindOf(const QString &path);
@@ -23,12 +23,15 @@ Kind kindOf(const QString &path);
 // opens and never reads more than one byte beyond maxSize.
 bool read(const QString &path, qint64 maxSize, QByteArray &bytes);
 
+// Whether a write may go in place where no temporary file can be made
+// beside the file (a folder the user may write a file into but not create
+// one in).
+enum class InPlace { Allowed, Refused };
+
 // Writes the bytes whole, to a regular file or a new name only. The earlier
-// file stays as it was when the write fails, except where no temporary file
-// can be made beside it (a folder the user may write a file into but not
-// create one in): the write then goes in place, and a failure there can
-// leave the earlier file cut short. Every failure, of the flush too, gives
-// false.
-bool write(const QString &path, const QByteArray &bytes);
+// file stays as it was when the write fails, except for a write in place:
+// a failure there can leave the earlier file cut short. Every failure, of
+// the flush too, gives false.
+bool write(const QString &path, const QByteArray &bytes, InPlace inPlace = InPlace::Allowed);
 
 } // namespace PlainFile

@@ -7,6 +7,7 @@
 #include <QString>
 
 class QDialog;
+class QFileDialog;
 class QWidget;
 
 class Prompts
@@ -23,10 +24,14 @@ public:
     // Qt's about box: one OK button, the application's icon.
     virtual void about(QWidget *parent, const QString &title, const QString &text);
     virtual int exec(QDialog *dialog);
+    // Qt's file dialogs, built here and run by execFileDialog; empty when
+    // cancelled. The save dialog gives a name typed without an extension
+    // the one its filter names, as the platforms' own dialogs do.
     virtual QString getOpenFileName(QWidget *parent, const QString &caption,
                                     const QString &dir, const QString &filter);
-    virtual QString getSaveFileName(QWidget *parent, const QString &caption,
-                                    const QString &dir, const QString &filter);
+    QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                            const QString &filter);
+    virtual int execFileDialog(QFileDialog *dialog);
 
     // The prompts in use; install(nullptr) puts the plain Qt calls back.
     // The caller keeps ownership of what it installs.

@@ -2,8 +2,8 @@
 // What can stand where the program expects a file, made under a test's own
 // folder: pipes, device nodes, folders and symlinks to each; a watchdog that
 // frees an open stuck on a pipe, so that a hang fails a test instead of
-// stalling the suite; and a small full filesystem in a private mount
-// namespace, which the machine never sees.
+// stalling the suite; and a small filesystem, to fill or to make read-only,
+// in a private mount namespace, which the machine never sees.
 
 #include <QByteArray>
 #include <QDir>
@@ -52,12 +52,18 @@ inline bool writeBytes(const QString &path, const QByteArray &bytes)
 }
 
 // The kinds of target, by name: "regular", "missing", "fifo", "device",
-// "directory", and "link to " each of the first five but "missing".
+// "directory", "link to " each of the first five but "missing", and
+// "link loop": two symlinks that point at each other.
 // Makes the target at path (a regular one holding `bytes`); false when it
 // cannot be made, a device node by anyone but root for instance.
 inline bool make(const QString &kind, const QString &path, const QByteArray &bytes)
 {
     static const QString kLink = QStringLiteral("link to ");
+    if (kind == QLatin1String("link loop")) {
+        const QString target = path + QStringLiteral(".target");
+        return QFile::link(QFileInfo(path).fileName(), target)
+               && QFile::link(QFileInfo(target).fileName(), path);
+    }
     if (kind.startsWith(kLink)) {
         const QString target = path + QStringLiteral(".target");
         return make(kind.mid(kLink.size()), target, bytes)
@@ -164,7 +170,7 @@ private:
 class SmallFilesystem
 {
 public:
-    SmallFilesystem(const QString &folder, int bytes) : path(folder)
+    SmallFilesystem(const QString &folder, int bytes) : path(folder), size(bytes)
     {
         if (!QDir().mkpath(folder)) {
             why = QStringLiteral("cannot make ") + folder;
@@ -174,9 +180,8 @@ public:
             why = QStringLiteral("no private mount namespace: ") + QString::fromLocal8Bit(std::strerror(errno));
             return;
         }
-        const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0700";
         if (::mount("panel-test", native(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
-                    options.constData())
+                    options().constData())
             != 0) {
             why = QStringLiteral("cannot mount: ") + QString::fromLocal8Bit(std::strerror(errno));
             return;
@@ -194,6 +199,15 @@ public:
     bool isMounted() const { return mounted; }
     QString error() const { return why; }
 
+    // From now on nothing can be written there, by root neither.
+    bool makeReadOnly() const
+    {
+        return mounted
+               && ::mount("panel-test", native(path).constData(), "tmpfs",
+                          MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, options().constData())
+                      == 0;
+    }
+
     // Fills what is left with a file of its own, until the disk says full.
     bool fill() const
     {
@@ -207,6 +221,8 @@ public:
     }
 
 private:
+    QByteArray options() const { return "size=" + QByteArray::number(size) + ",mode=0700"; }
+
     static bool privateNamespace()
     {
         // Once per thread is enough; a second unshare would only nest.
@@ -222,6 +238,7 @@ private:
     }
 
     QString path;
+    int size;
     QString why;
     bool mounted = false;
 };

@@ -8,10 +8,42 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 const QByteArray kOld = QByteArrayLiteral("[config]\nlanguage=1\n");
 const QByteArray kNew(276, '\x5a');
+
+// TMPDIR, where Qt makes its temporary files, elsewhere while it lives.
+class TemporaryFolder
+{
+public:
+    explicit TemporaryFolder(const QString &folder)
+        : had(qEnvironmentVariableIsSet("TMPDIR")), old(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", QFile::encodeName(folder));
+    }
+    ~TemporaryFolder()
+    {
+        if (had)
+            qputenv("TMPDIR", old);
+        else
+            qunsetenv("TMPDIR");
+    }
+    TemporaryFolder(const TemporaryFolder &) = delete;
+    TemporaryFolder &operator=(const TemporaryFolder &) = delete;
+
+private:
+    bool had;
+    QByteArray old;
+};
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
+                                  | QDir::System);
+}
 
 } // namespace
 
@@ -24,6 +56,8 @@ private slots:
     void targets();
     void fullDisk_data();
     void fullDisk();
+    void settingsWhateverTheFolders_data();
+    void settingsWhateverTheFolders();
 };
 
 void TestModelFiles::targets_data()
@@ -39,7 +73,7 @@ void TestModelFiles::targets_data()
         QTest::addRow("missing: %s", qPrintable(op))
             << "missing" << op << op.startsWith(QLatin1String("write"));
         for (const char *kind : {"fifo", "device", "directory", "link to fifo", "link to device",
-                                 "link to directory"})
+                                 "link to directory", "link loop"})
             QTest::addRow("%s: %s", kind, qPrintable(op)) << kind << op << false;
     }
 }
@@ -111,18 +145,13 @@ void TestModelFiles::targets()
 void TestModelFiles::fullDisk_data()
 {
     QTest::addColumn<bool>("setting");
-    QTest::addColumn<bool>("fullTemp");
-    QTest::newRow("a file") << false << false;
-    QTest::newRow("the settings") << true << false;
-    // The settings' working copy cannot be written: QSettings says so, and
-    // nothing reaches the settings file.
-    QTest::newRow("the settings, a full temporary folder") << true << true;
+    QTest::newRow("a file") << false;
+    QTest::newRow("the settings") << true;
 }
 
 void TestModelFiles::fullDisk()
 {
     QFETCH(bool, setting);
-    QFETCH(bool, fullTemp);
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("small"));
     FileTargets::SmallFilesystem disk(folder, 64 * 1024);
@@ -131,34 +160,86 @@ void TestModelFiles::fullDisk()
             QSKIP("only root mounts a small filesystem");
         QFAIL(qPrintable(disk.error()));
     }
-    // With the temporary folder full, the settings file itself lies on a
-    // disk with room, and there is none yet.
-    const QString path = fullTemp ? dir.filePath(QStringLiteral("user.ini"))
-                                  : QDir(folder).filePath(QStringLiteral("user.ini"));
-    if (!fullTemp)
-        QVERIFY(FileTargets::writeBytes(path, kOld));
+    const QString path = QDir(folder).filePath(QStringLiteral("user.ini"));
+    QVERIFY(FileTargets::writeBytes(path, kOld));
     QVERIFY(disk.fill());
-    const QByteArray oldTemp = qgetenv("TMPDIR");
-    if (fullTemp)
-        qputenv("TMPDIR", QFile::encodeName(folder));
 
     const bool written = setting
                              ? IniHelper::writeConfig(path, QStringLiteral("language"), QStringLiteral("0"))
                              : PlainFile::write(path, kNew);
-    if (fullTemp)
-        qputenv("TMPDIR", oldTemp);
     QVERIFY(!written);
-    if (fullTemp) {
-        QVERIFY(!QFileInfo::exists(path));
-    } else {
-        QFile old(path);
-        QVERIFY(old.open(QIODevice::ReadOnly));
-        QCOMPARE(old.readAll(), kOld);
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), kOld);
+    QCOMPARE(entries(folder), (QStringList{".filler", "user.ini"}));
+}
+
+// The settings file is read and switched whatever the temporary folder is
+// (full, with two pages free, read-only, missing), and a switch in a folder
+// that cannot be written fails and leaves the file as it was.
+void TestModelFiles::settingsWhateverTheFolders_data()
+{
+    QTest::addColumn<QString>("temporary");
+    QTest::addColumn<bool>("readOnlySettings");
+    QTest::newRow("full temporary folder") << "full" << false;
+    QTest::newRow("8 KiB free in the temporary folder") << "8 KiB free" << false;
+    QTest::newRow("read-only temporary folder") << "read-only" << false;
+    QTest::newRow("missing temporary folder") << "missing" << false;
+    QTest::newRow("read-only settings folder") << "as it is" << true;
+}
+
+void TestModelFiles::settingsWhateverTheFolders()
+{
+    QFETCH(QString, temporary);
+    QFETCH(bool, readOnlySettings);
+    const QByteArray before = QByteArrayLiteral("[config]\nSKIN=1\nlanguage=1\n");
+    QTemporaryDir dir;
+    const QString settingsFolder = dir.filePath(QStringLiteral("settings"));
+    const QString path = settingsFolder + QStringLiteral("/user.ini");
+    const QString temp = dir.filePath(QStringLiteral("temp"));
+    QVERIFY(QDir().mkpath(settingsFolder));
+
+    std::unique_ptr<FileTargets::SmallFilesystem> disk;
+    if (readOnlySettings)
+        disk = std::make_unique<FileTargets::SmallFilesystem>(settingsFolder, 64 * 1024);
+    else if (temporary != QLatin1String("missing"))
+        disk = std::make_unique<FileTargets::SmallFilesystem>(
+            temp, temporary == QLatin1String("8 KiB free") ? 8 * 1024 : 64 * 1024);
+    if (disk && !disk->isMounted()) {
+        if (geteuid() != 0)
+            QSKIP("only root mounts a small filesystem");
+        QFAIL(qPrintable(disk->error()));
     }
-    QStringList left{".filler"};
-    if (!fullTemp)
-        left << "user.ini";
-    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), left);
+    QVERIFY(FileTargets::writeBytes(path, before));
+    if (temporary == QLatin1String("full"))
+        QVERIFY(disk->fill());
+    if (readOnlySettings || temporary == QLatin1String("read-only"))
+        QVERIFY(disk->makeReadOnly());
+
+    QString language;
+    QString skin;
+    bool written = false;
+    {
+        const TemporaryFolder swap(readOnlySettings ? QDir::tempPath() : temp);
+        QVERIFY(IniHelper::readConfig(path, QStringLiteral("language"), language));
+        QVERIFY(IniHelper::readConfig(path, QStringLiteral("SKIN"), skin));
+        written = IniHelper::writeConfig(path, QStringLiteral("language"), QStringLiteral("0"));
+    }
+    QCOMPARE(language, QStringLiteral("1"));
+    QCOMPARE(skin, QStringLiteral("1"));
+    QCOMPARE(written, !readOnlySettings);
+    QFile after(path);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    // Both keys, the new value or the old one, never fewer.
+    QCOMPARE(after.readAll(),
+             written ? QByteArrayLiteral("[config]\nSKIN=1\nlanguage=0\n") : before);
+    // Nothing of the reads and the write is left anywhere.
+    QCOMPARE(entries(settingsFolder), QStringList{"user.ini"});
+    if (temporary == QLatin1String("missing"))
+        QVERIFY(!QFileInfo::exists(temp));
+    else if (!readOnlySettings)
+        QCOMPARE(entries(temp), temporary == QLatin1String("full") ? QStringList{".filler"}
+                                                                   : QStringList());
 }
 
 QTEST_APPLESS_MAIN(TestModelFiles)

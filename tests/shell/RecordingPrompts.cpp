@@ -1,6 +1,8 @@
 #include "RecordingPrompts.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 
 void RecordingPrompts::record(const PromptRecord &r)
@@ -41,20 +43,19 @@ int RecordingPrompts::exec(QDialog *dialog)
     return QDialog::Accepted;
 }
 
-QString RecordingPrompts::getOpenFileName(QWidget *parent, const QString &caption,
-                                          const QString &dir, const QString &filter)
+int RecordingPrompts::execFileDialog(QFileDialog *dialog)
 {
-    record({QStringLiteral("open"), parent, parent != nullptr, caption,
-            dir + QLatin1Char('|') + filter, {}});
-    return files.isEmpty() ? QString() : files.takeFirst();
-}
-
-QString RecordingPrompts::getSaveFileName(QWidget *parent, const QString &caption,
-                                          const QString &dir, const QString &filter)
-{
-    record({QStringLiteral("save"), parent, parent != nullptr, caption,
-            dir + QLatin1Char('|') + filter, {}});
-    return files.isEmpty() ? QString() : files.takeFirst();
+    const bool save = dialog->acceptMode() == QFileDialog::AcceptSave;
+    const QString folder = QDir::current().relativeFilePath(dialog->directory().absolutePath());
+    record({save ? QStringLiteral("save") : QStringLiteral("open"), dialog->parentWidget(),
+            dialog->parentWidget() != nullptr, dialog->windowTitle(),
+            folder + QLatin1Char('|') + dialog->nameFilters().join(QStringLiteral(";;")), {}});
+    if (files.isEmpty())
+        return QDialog::Rejected;
+    // As a user types or picks it; the dialog is not accepted, so that no
+    // question of its own about an existing file comes up.
+    dialog->selectFile(files.takeFirst());
+    return QDialog::Accepted;
 }
 
 QStringList RecordingPrompts::texts() const

@@ -1,7 +1,9 @@
 #pragma once
 // Records every modal call of the shell and answers it at once: message
 // boxes with their first button (or a scripted answer), dialogs as accepted,
-// file dialogs with the next scripted file name (none: cancelled).
+// file dialogs with the next scripted file name typed into the dialog itself
+// (none: cancelled), so that what the dialog makes of it is what the shell
+// gets.
 
 #include "Prompts.h"
 
@@ -17,7 +19,7 @@ struct PromptRecord
     QPointer<QWidget> parent;
     bool hadParent = false;
     QString title; // a file dialog's caption
-    QString text;  // a file dialog's "folder|filter"
+    QString text;  // a file dialog's "folder|filter", the folder as it opens, relative
     QMessageBox::StandardButtons buttons;
 };
 
@@ -35,10 +37,7 @@ public:
                                          QMessageBox::StandardButtons buttons) override;
     void about(QWidget *parent, const QString &title, const QString &text) override;
     int exec(QDialog *dialog) override;
-    QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir,
-                            const QString &filter) override;
-    QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
-                            const QString &filter) override;
+    int execFileDialog(QFileDialog *dialog) override;
 
     // The texts of the boxes shown so far, in order.
     QStringList texts() const;
@@ -47,7 +46,7 @@ public:
 
     QList<PromptRecord> records;
     QList<QMessageBox::StandardButton> answers; // for questions; No when empty
-    QStringList files;                          // for file dialogs
+    QStringList files;                          // typed in file dialogs
     // Runs while a box is "open", before it is answered.
     std::function<void(const PromptRecord &)> whileOpen;
 

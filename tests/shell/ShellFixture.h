@@ -24,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -111,6 +112,8 @@ public:
     template <class Prepare>
     explicit ShellFixture(Prepare prepare)
     {
+        // Qt's file dialogs keep their state among the user's settings.
+        QStandardPaths::setTestModeEnabled(true);
         oldDir = QDir::currentPath();
         QDir::setCurrent(dir.path());
         QDir().mkpath(QStringLiteral("translations"));

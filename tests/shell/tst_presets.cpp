@@ -177,6 +177,32 @@ private slots:
         QVERIFY(deviceFollows(device));
     }
 
+    // Typed in the save dialog: a name without an extension takes the
+    // file kind's, any other stays as typed.
+    void typedNames_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("no extension") << "p1" << "p1.fz";
+        QTest::newRow("the file kind's") << "p1.fz" << "p1.fz";
+        QTest::newRow("another") << "p1.bin" << "p1.bin";
+    }
+
+    void typedNames()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        f->prompts.files << typed;
+        f->a().storeToPcAction()->trigger();
+        QCOMPARE(f->prompts.texts(),
+                 (QStringList{"data|Fenzo Files(*.fz)", "数据保存完成!"}));
+        const QString folder = f->dir.filePath(QStringLiteral("data"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{saved});
+        QByteArray bytes;
+        QVERIFY(PlainFile::read(folder + QLatin1Char('/') + saved, 276, bytes));
+        QCOMPARE(bytes, AllData::modelToBytes());
+    }
+
     void refusedFiles_data()
     {
         QTest::addColumn<QString>("kind");
