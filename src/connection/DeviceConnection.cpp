@@ -65,7 +65,7 @@ bool DeviceConnection::linkCurrent() const
            || stage == State::Disconnecting;
 }
 
-bool DeviceConnection::answersShown() const
+bool DeviceConnection::connectedToStay() const
 {
     return linkCurrent() && stage != State::Disconnecting;
 }
@@ -80,7 +80,7 @@ bool DeviceConnection::isCurrent(const CommunicationType &link) const
 
 void DeviceConnection::sendCommand(int type, int code, int index, int extra)
 {
-    if (!AllData::isConnected())
+    if (!linkCurrent())
         return;
     SendPack pack = AllData::buildFrame(type, code, index, extra);
     emit disposeData(AllData::currentLink, pack);
@@ -156,7 +156,7 @@ void DeviceConnection::openNextPort()
 
 void DeviceConnection::disconnectDevice()
 {
-    if (stage != State::Connected && stage != State::Established && stage != State::Resetting)
+    if (!connectedToStay())
         return;
     enter(State::Disconnecting);
     sendCommand(Channel::Device, DeviceCode::Handshake, DeviceCode::HandshakeOff, -1);
@@ -267,24 +267,24 @@ void DeviceConnection::onAnswer(const CommunicationType &link, QByteArray answer
     {
         int subCode;
         Handler handler;
+        // The handshake's answer comes from a port not yet current; every
+        // other answer counts only from the current link.
+        bool fromCurrentLink;
     };
     static const Route kRoutes[] = {
-        {DeviceCode::Handshake, &DeviceConnection::onHandshakeAnswer},
-        {DeviceCode::ReadAll, &DeviceConnection::onFullDump},
-        {DeviceCode::RecallPreset, &DeviceConnection::onRecalledPreset},
-        {DeviceCode::PushPreset, &DeviceConnection::onPushAnswer},
-        {DeviceCode::FactoryReset, &DeviceConnection::onFactoryResetAnswer},
+        {DeviceCode::Handshake, &DeviceConnection::onHandshakeAnswer, false},
+        {DeviceCode::ReadAll, &DeviceConnection::onFullDump, true},
+        {DeviceCode::RecallPreset, &DeviceConnection::onRecalledPreset, true},
+        {DeviceCode::PushPreset, &DeviceConnection::onPushAnswer, true},
+        {DeviceCode::FactoryReset, &DeviceConnection::onFactoryResetAnswer, true},
     };
     const int subCode = answer.isEmpty() ? 0 : quint8(answer.at(0));
     for (const Route &route : kRoutes) {
-        if (route.subCode == subCode) {
-            // The handshake's answer comes from a port not yet current;
-            // every other answer counts only from the current link.
-            if (route.subCode != DeviceCode::Handshake && !isCurrent(link))
-                return;
+        if (route.subCode != subCode)
+            continue;
+        if (!route.fromCurrentLink || isCurrent(link))
             (this->*route.handler)(link, answer);
-            return;
-        }
+        return;
     }
 }
 
@@ -328,13 +328,13 @@ void DeviceConnection::onRecalledPreset(const CommunicationType &, const QByteAr
     QByteArray body = rest.mid(1);
     AllData::modelFromBytes(body);
     emit loaded(Load::RecalledPreset);
-    if (answersShown())
+    if (connectedToStay())
         emit hint("调用模式完成！");
 }
 
 void DeviceConnection::onPushAnswer(const CommunicationType &, const QByteArray &)
 {
-    if (answersShown())
+    if (connectedToStay())
         emit hint("数据更新完成！");
 }
 

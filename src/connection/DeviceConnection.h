@@ -85,8 +85,9 @@ private:
     bool isCurrent(const CommunicationType &link) const;
     // The stages in which the current link is the device's.
     bool linkCurrent() const;
-    // Connected and not on the way out: what the device says is shown.
-    bool answersShown() const;
+    // Connected and not on the way out: what the device says is shown, and
+    // the user may disconnect.
+    bool connectedToStay() const;
 
     void onHandshakeAnswer(const CommunicationType &link, const QByteArray &rest);
     void onFullDump(const CommunicationType &link, const QByteArray &rest);
