@@ -174,32 +174,43 @@ private slots:
         QCOMPARE(errors, QStringList());
     }
 
+    // Each error reported twice by the port, on a line that is up or one
+    // whose far end is gone.
     void errorReports_data()
     {
         QTest::addColumn<int>("error");
-        QTest::addColumn<QStringList>("reports"); // after two identical errors
+        QTest::addColumn<bool>("unplugged");
+        QTest::addColumn<QStringList>("reports");
         QTest::addColumn<bool>("closesPort");
-        QTest::newRow("no error") << int(QSerialPort::NoError) << QStringList() << false;
-        QTest::newRow("parity") << int(QSerialPort::ParityError)
+        QTest::newRow("no error") << int(QSerialPort::NoError) << false << QStringList() << false;
+        QTest::newRow("parity") << int(QSerialPort::ParityError) << false
                                 << QStringList{"ERROR:4", "ERROR:4"} << false;
-        QTest::newRow("read") << int(QSerialPort::ReadError) << QStringList{"ERROR:8"} << true;
-        QTest::newRow("resource") << int(QSerialPort::ResourceError) << QStringList{"ERROR:9"}
-                                  << true;
+        // What the port says when it finds nothing where it saw bytes
+        // waiting, as after a flush: the line is still there.
+        QTest::newRow("read, line up") << int(QSerialPort::ReadError) << false << QStringList()
+                                       << false;
+        QTest::newRow("read, line hung up") << int(QSerialPort::ReadError) << true
+                                            << QStringList{"ERROR:8"} << true;
+        QTest::newRow("resource") << int(QSerialPort::ResourceError) << false
+                                  << QStringList{"ERROR:9"} << true;
     }
 
     void errorReports()
     {
         QFETCH(int, error);
+        QFETCH(bool, unplugged);
         QFETCH(QStringList, reports);
         QFETCH(bool, closesPort);
         QVERIFY(link->initDevice(emulator->slavePath(), 115200));
+        if (unplugged)
+            emulator->unplug();
         failLine(QSerialPort::SerialPortError(error));
         failLine(QSerialPort::SerialPortError(error));
         QCoreApplication::processEvents();
         QCOMPARE(errors, reports);
         QCOMPARE(link->port->isOpen(), !closesPort);
         // A new opening may report its own failure again.
-        if (closesPort) {
+        if (closesPort && !unplugged) {
             QVERIFY(link->initDevice(emulator->slavePath(), 115200));
             failLine(QSerialPort::SerialPortError(error));
             QCOMPARE(errors.size(), 2);
