@@ -1,7 +1,9 @@
 #include "Prompts.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QFileDialog>
+#include <QIcon>
 #include <QRegularExpression>
 
 namespace {
@@ -11,23 +13,74 @@ Prompts *installed = nullptr;
 
 Prompts::~Prompts() = default;
 
+QMessageBox::StandardButton Prompts::run(QMessageBox &box, Tie tie)
+{
+    open.append({&box, tie});
+    const int result = box.exec();
+    for (int i = 0; i < open.size(); ++i) {
+        if (open.at(i).box == &box) {
+            open.removeAt(i);
+            break;
+        }
+    }
+    // As Qt's own static functions read their box.
+    if (result == -1)
+        return QMessageBox::Cancel;
+    return box.standardButton(box.clickedButton());
+}
+
+namespace {
+
+// Built as Qt's static functions build theirs, with the Escape button
+// named, so that a box closed from outside answers what Escape answers.
+void addButtons(QMessageBox &box, QMessageBox::StandardButtons buttons,
+                QMessageBox::StandardButton escape)
+{
+    for (uint mask = QMessageBox::FirstButton; mask <= QMessageBox::LastButton; mask <<= 1) {
+        if (buttons & mask)
+            box.addButton(QMessageBox::StandardButton(mask));
+    }
+    if (buttons & escape)
+        box.setEscapeButton(escape);
+}
+
+} // namespace
+
 QMessageBox::StandardButton Prompts::information(QWidget *parent, const QString &title,
                                                  const QString &text,
-                                                 QMessageBox::StandardButtons buttons)
+                                                 QMessageBox::StandardButtons buttons, Tie tie)
 {
-    return QMessageBox::information(parent, title, text, buttons);
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::NoButton, parent);
+    addButtons(box, buttons, QMessageBox::Ok);
+    return run(box, tie);
 }
 
 QMessageBox::StandardButton Prompts::question(QWidget *parent, const QString &title,
                                               const QString &text,
-                                              QMessageBox::StandardButtons buttons)
+                                              QMessageBox::StandardButtons buttons, Tie tie)
 {
-    return QMessageBox::question(parent, title, text, buttons);
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    addButtons(box, buttons, QMessageBox::No);
+    return run(box, tie);
 }
 
-void Prompts::about(QWidget *parent, const QString &title, const QString &text)
+void Prompts::about(QWidget *parent, const QString &title, const QString &text, Tie tie)
 {
-    QMessageBox::about(parent, title, text);
+    // Qt's about box: the application's icon in place of the information sign.
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
+    const QIcon icon = box.windowIcon();
+    box.setIconPixmap(icon.pixmap(icon.actualSize(QSize(64, 64))));
+    box.setEscapeButton(QMessageBox::Ok);
+    run(box, tie);
+}
+
+void Prompts::dismiss(Tie tie)
+{
+    const QList<Open> boxes = open;
+    for (const Open &o : boxes) {
+        if (o.tie == tie && o.box->escapeButton())
+            o.box->escapeButton()->click();
+    }
 }
 
 int Prompts::exec(QDialog *dialog)
