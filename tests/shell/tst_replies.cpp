@@ -44,6 +44,20 @@ QByteArray musicBlock()
 
 const CommunicationType kOtherPort{QStringLiteral("SERIAL_PORT"), QStringLiteral("/dev/x")};
 
+// The channel's equaliser reset, whose first transmission the device does
+// not hear: its block is awaited, and the test delivers it. The device's own
+// answer to the resend comes when nothing is awaited any more.
+void awaitBlock(MainWindow *w, DeviceEmulator *device, int channel)
+{
+    const int before = device->receivedCount();
+    device->setSilentFor(1);
+    MessageCtl reset;
+    reset.channel = int16_t(channel);
+    reset.code = int8_t(Code::EqReset);
+    QMetaObject::invokeMethod(w, "onMessageHandle", Q_ARG(MessageCtl, reset));
+    QTRY_COMPARE(device->receivedCount(), before + 1);
+}
+
 } // namespace
 
 class TestReplies : public QObject
@@ -105,12 +119,20 @@ private slots:
     void musicDataBlock()
     {
         EmulatedPorts ports;
-        ports.add();
+        DeviceEmulator *device = ports.add();
         QVERIFY(connectDevice(*f));
         f->prompts.clear();
-        // Only the device connected to is heard.
+        // Unasked, a block would undo what was edited since.
+        deliver(f->window.get(), musicBlock());
+        QCOMPARE(AllData::params.channels[Record::Music].bandFreq[0], 50);
+        awaitBlock(f->window.get(), device, Channel::Music);
+        // Only the device connected to is heard, and only the channel asked.
         deliver(f->window.get(), musicBlock(), kOtherPort);
         QCOMPARE(AllData::params.channels[Record::Music].bandFreq[0], 50);
+        QByteArray other = musicBlock();
+        other[0] = char(Channel::Microphone);
+        deliver(f->window.get(), other);
+        QCOMPARE(AllData::params.channels[Record::Microphone].bandFreq[0], 50);
         deliver(f->window.get(), musicBlock());
         const ChannelParam &music = AllData::params.channels[Record::Music];
         QCOMPARE(music.bandFreq[0], 20000);
@@ -128,10 +150,11 @@ private slots:
     void shortBlocksReadNothingBeyondThemselves()
     {
         EmulatedPorts ports;
-        ports.add();
+        DeviceEmulator *device = ports.add();
         QVERIFY(connectDevice(*f));
         // Two bytes of the subwoofer's fifteen: the rest counts as 0, and a
         // lone last frequency byte is its high byte.
+        awaitBlock(f->window.get(), device, Channel::Subwoofer);
         deliver(f->window.get(), bytes({5, 0x10, 2, 1}));
         const ChannelParam &sub = AllData::params.channels[Record::Subwoofer];
         QCOMPARE(int(sub.bandType[0]), 2);
@@ -141,6 +164,8 @@ private slots:
         QByteArray oneShort = bytes({7, 0x10});
         oneShort.append(QByteArray(5 * 3 + 4 * 2, char(0)));
         oneShort.append(char(0x12));
+        QTRY_COMPARE(device->writtenAnswers().size(), 3); // the resend's
+        awaitBlock(f->window.get(), device, Channel::Surround);
         deliver(f->window.get(), oneShort);
         QCOMPARE(AllData::params.channels[Record::Surround].bandFreq[4], 0x12 * 256);
     }
