@@ -231,6 +231,8 @@ void DeviceConnection::disconnectDevice()
     case State::Established:
     case State::Reading:
     case State::Resetting:
+        noticeDone = false;
+        boxClosed = false;
         enter(State::Disconnecting);
         send(Channel::Device, DeviceCode::Handshake, DeviceCode::HandshakeOff, -1);
         QTimer::singleShot(kDisconnectDelayMs, this, &DeviceConnection::finishDisconnect);
@@ -246,11 +248,24 @@ void DeviceConnection::finishDisconnect()
 {
     if (stage != State::Disconnecting)
         return;
-    // The title is back to unconnected before the box says so; the link,
-    // and the notice's resends, last until it is closed.
+    // The title is back to unconnected before the box says so.
     enter(State::Closing);
     emit hint("连接已断开！");
-    if (stage == State::Closing)
+    boxClosed = true;
+    closeWhenSettled();
+}
+
+void DeviceConnection::noticeSettled()
+{
+    noticeDone = true;
+    closeWhenSettled();
+}
+
+void DeviceConnection::closeWhenSettled()
+{
+    // Everything queued before the notice has gone out once it is answered;
+    // closing earlier would drop a preset store reported as saved.
+    if (stage == State::Closing && noticeDone && boxClosed)
         enter(State::Disconnected);
 }
 
@@ -310,12 +325,14 @@ void DeviceConnection::linkLost()
         // The device shaken hands with is gone: no other adapter takes its
         // place unasked.
         break;
-    case State::Disconnected:
-    case State::Opening:
     case State::Disconnecting:
     case State::Closing:
-        // Nothing of ours awaits an answer, or the box of the disconnection
-        // ends the link itself.
+        // The notice will not be answered: the way out ends with its box.
+        noticeSettled();
+        return;
+    case State::Disconnected:
+    case State::Opening:
+        // Nothing of ours awaits an answer.
         return;
     }
     enter(State::Disconnected);
@@ -363,6 +380,11 @@ void DeviceConnection::onAnswer(const CommunicationType &link, QByteArray answer
 
 void DeviceConnection::onHandshakeAnswer(const CommunicationType &link, const QByteArray &)
 {
+    // The notice's acknowledgement.
+    if ((stage == State::Disconnecting || stage == State::Closing) && isOurs(link)) {
+        noticeSettled();
+        return;
+    }
     // Only the port being shaken hands with, and only while it is: a late
     // answer of a port given up, or the notice's acknowledgement, is none.
     if (stage != State::AwaitingHandshake || link.kind != SerialLink::kind()

@@ -37,7 +37,9 @@ public:
                            // way: edits wait until it is in
         Resetting,         // established, a factory reset sent: edits wait for its re-read
         Disconnecting,     // the notice sent: nothing more goes out
-        Closing,           // the box of the disconnection is open; the link closes with it
+        Closing,           // the box of the disconnection shown: the link closes once the
+                           // box is closed and the notice answered or given up, so that
+                           // what was sent before it has reached the device
     };
     Q_ENUM(State)
 
@@ -105,6 +107,9 @@ private:
     void openNextPort();
     void linkLost();
     void finishDisconnect();
+    // The way out: one of its two ends is in; the link closes after both.
+    void noticeSettled();
+    void closeWhenSettled();
     void rereadAfterReset();
     // Builds and sends whatever the stage, to the port shaken hands with.
     void send(int type, int code, int index, int extra);
@@ -127,4 +132,7 @@ private:
     // Reading: the channel whose equaliser block is awaited, 0 for a preset.
     int awaitedBlock = 0;
     QList<Held> held;
+    // Of the way out: the notice's answer (or its end) is in; the box is closed.
+    bool noticeDone = false;
+    bool boxClosed = false;
 };

@@ -279,7 +279,8 @@ class TestDeviceConnection : public QObject
         cell(State::Reading, "recall") = {State::Established, none, none, L{"调用模式完成！"}, 0, {}};
         cell(State::Resetting, "reread").sent = L{"06 02"};
         cell(State::Resetting, "dump") = {State::Established, none, none, L{"恢复出厂成功！"}, 0, {}};
-        cell(State::Disconnecting, "finish") = {State::Disconnected, none, none, L{"连接已断开！"}, 1, {}};
+        // The box; the link stays until the notice is answered (see wayOut).
+        cell(State::Disconnecting, "finish") = {State::Closing, none, none, L{"连接已断开！"}, 0, {}};
         // The gates.
         for (State s : kStages) {
             if (s != State::Disconnected)
@@ -445,6 +446,47 @@ private slots:
         QCOMPARE(d.connection->state(), next);
     }
 
+    // The link closes once the box is closed and the notice answered or
+    // given up, whichever comes last: what was sent before it went out.
+    void wayOut_data()
+    {
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<State>("afterBox");
+        QTest::addColumn<State>("atEnd");
+        QTest::addColumn<int>("closes");
+        using L = QStringList;
+        QTest::newRow("answered before the box")
+            << L{"handshake", "finish"} << State::Disconnected << State::Disconnected << 1;
+        QTest::newRow("answered after the box")
+            << L{"finish", "handshake"} << State::Closing << State::Disconnected << 1;
+        QTest::newRow("given up after the box")
+            << L{"finish", "timeout"} << State::Closing << State::Disconnected << 1;
+        QTest::newRow("the adapter pulled after the box")
+            << L{"finish", "portError"} << State::Closing << State::Disconnected << 1;
+        QTest::newRow("another adapter's answer is none")
+            << L{"finish", "handshake@other", "dump"} << State::Closing << State::Closing << 0;
+    }
+
+    void wayOut()
+    {
+        QFETCH(QStringList, events);
+        QFETCH(State, afterBox);
+        QFETCH(State, atEnd);
+        QFETCH(int, closes);
+        Driven d(2);
+        for (const QString &e : kWayIn.value(State::Disconnecting))
+            d.run(e);
+        d.clear();
+        for (const QString &e : events) {
+            d.run(e);
+            if (e == QLatin1String("finish"))
+                QCOMPARE(d.connection->state(), afterBox);
+        }
+        QCOMPARE(d.connection->state(), atEnd);
+        QCOMPARE(d.closes, closes);
+        QCOMPARE(d.hints, QStringList{"连接已断开！"});
+    }
+
     // The model's flags and the heartbeat say what the stage says, in every
     // stage, whichever way it was reached.
     void flagsFollowTheStage_data()
@@ -453,7 +495,8 @@ private slots:
         QTest::newRow("the way in and the reset")
             << QStringList{"connect", "opened", "handshake", "dump", "reset", "dump"};
         QTest::newRow("out by the user") << QStringList{"connect", "opened", "handshake", "dump",
-                                                        "reset", "disconnect", "finish"};
+                                                        "reset", "disconnect", "finish",
+                                                        "handshake"};
         QTest::newRow("a recall and an equaliser reset")
             << QStringList{"connect", "opened", "handshake", "dump", "recallCmd", "recall",
                            "eqReset", "block"};
