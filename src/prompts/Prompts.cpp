@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -44,6 +45,16 @@ QString extensionOf(const QString &filter)
     return pattern.match(filter).captured(1);
 }
 
+// Qt's dialog adds the extension only to a name with no dot anywhere in
+// its path; the name saved ends in it whatever it holds, in any case.
+QString withExtension(const QString &name, const QString &extension)
+{
+    const QString suffix = QLatin1Char('.') + extension;
+    if (name.isEmpty() || extension.isEmpty() || name.endsWith(suffix, Qt::CaseInsensitive))
+        return name;
+    return name + suffix;
+}
+
 // Read as the static QFileDialog functions read their dialog.
 QString chosenFile(Prompts &prompts, QFileDialog &dialog)
 {
@@ -69,9 +80,21 @@ QString Prompts::getSaveFileName(QWidget *parent, const QString &caption, const 
     QFileDialog dialog(parent, caption, dir, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    // Qt's own dialog adds nothing to a typed name unless told.
-    dialog.setDefaultSuffix(extensionOf(filter));
-    return chosenFile(*this, dialog);
+    // The dialog would ask about the name as typed, not the one saved.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    const QString extension = extensionOf(filter);
+    for (;;) {
+        const QString name = withExtension(chosenFile(*this, dialog), extension);
+        const QFileInfo info(name);
+        if (name.isEmpty() || (!info.exists() && !info.isSymLink()))
+            return name;
+        const QString text =
+            QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(info.fileName());
+        if (question(parent, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+            return name;
+        // No goes back to the dialog, as with the dialog's own question.
+        dialog.selectFile(name);
+    }
 }
 
 int Prompts::execFileDialog(QFileDialog *dialog)

@@ -25,8 +25,9 @@ public:
     virtual void about(QWidget *parent, const QString &title, const QString &text);
     virtual int exec(QDialog *dialog);
     // Qt's file dialogs, built here and run by execFileDialog; empty when
-    // cancelled. The save dialog gives a name typed without an extension
-    // the one its filter names, as the platforms' own dialogs do.
+    // cancelled. The save dialog's name always ends in the extension its
+    // filter names (added when it does not), and question() asks before a
+    // file of that final name is replaced.
     virtual QString getOpenFileName(QWidget *parent, const QString &caption,
                                     const QString &dir, const QString &filter);
     QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
