@@ -46,7 +46,8 @@ QString extensionOf(const QString &filter)
 }
 
 // Qt's dialog adds the extension only to a name with no dot anywhere in
-// its path; the name saved ends in it whatever it holds, in any case.
+// its path; the name saved ends in it (in any letter case) whatever dots
+// it holds.
 QString withExtension(const QString &name, const QString &extension)
 {
     const QString suffix = QLatin1Char('.') + extension;
