@@ -3,7 +3,9 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QIcon>
+#include <QPushButton>
 #include <QRegularExpression>
 
 namespace {
@@ -31,14 +33,22 @@ QMessageBox::StandardButton Prompts::run(QMessageBox &box, Tie tie)
 
 namespace {
 
-// Built as Qt's static functions build theirs, with the Escape button
-// named, so that a box closed from outside answers what Escape answers.
+// Built as Qt's static functions build theirs (the default button named, or
+// else the first that accepts), with the Escape button named, so that a box
+// closed from outside answers what Escape answers.
 void addButtons(QMessageBox &box, QMessageBox::StandardButtons buttons,
-                QMessageBox::StandardButton escape)
+                QMessageBox::StandardButton defaultButton, QMessageBox::StandardButton escape)
 {
     for (uint mask = QMessageBox::FirstButton; mask <= QMessageBox::LastButton; mask <<= 1) {
-        if (buttons & mask)
-            box.addButton(QMessageBox::StandardButton(mask));
+        if (!(buttons & mask))
+            continue;
+        QPushButton *button = box.addButton(QMessageBox::StandardButton(mask));
+        if (box.defaultButton())
+            continue;
+        if (defaultButton == QMessageBox::NoButton
+                ? box.buttonRole(button) == QMessageBox::AcceptRole
+                : mask == uint(defaultButton))
+            box.setDefaultButton(button);
     }
     if (buttons & escape)
         box.setEscapeButton(escape);
@@ -51,16 +61,17 @@ QMessageBox::StandardButton Prompts::information(QWidget *parent, const QString 
                                                  QMessageBox::StandardButtons buttons, Tie tie)
 {
     QMessageBox box(QMessageBox::Information, title, text, QMessageBox::NoButton, parent);
-    addButtons(box, buttons, QMessageBox::Ok);
+    addButtons(box, buttons, QMessageBox::NoButton, QMessageBox::Ok);
     return run(box, tie);
 }
 
 QMessageBox::StandardButton Prompts::question(QWidget *parent, const QString &title,
                                               const QString &text,
-                                              QMessageBox::StandardButtons buttons, Tie tie)
+                                              QMessageBox::StandardButtons buttons,
+                                              QMessageBox::StandardButton defaultButton, Tie tie)
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
-    addButtons(box, buttons, QMessageBox::No);
+    addButtons(box, buttons, defaultButton, QMessageBox::No);
     return run(box, tie);
 }
 
@@ -97,6 +108,17 @@ QString extensionOf(const QString &filter)
     return pattern.match(filter).captured(1);
 }
 
+// Qt's dialog adds the extension only to a name with no dot anywhere in
+// its path; the name saved ends in it (in any letter case) whatever dots
+// it holds.
+QString withExtension(const QString &name, const QString &extension)
+{
+    const QString suffix = QLatin1Char('.') + extension;
+    if (name.isEmpty() || extension.isEmpty() || name.endsWith(suffix, Qt::CaseInsensitive))
+        return name;
+    return name + suffix;
+}
+
 // Read as the static QFileDialog functions read their dialog.
 QString chosenFile(Prompts &prompts, QFileDialog &dialog)
 {
@@ -122,9 +144,23 @@ QString Prompts::getSaveFileName(QWidget *parent, const QString &caption, const 
     QFileDialog dialog(parent, caption, dir, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    // Qt's own dialog adds nothing to a typed name unless told.
-    dialog.setDefaultSuffix(extensionOf(filter));
-    return chosenFile(*this, dialog);
+    // The dialog would ask about the name as typed, not the one saved.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    const QString extension = extensionOf(filter);
+    for (;;) {
+        const QString name = withExtension(chosenFile(*this, dialog), extension);
+        const QFileInfo info(name);
+        if (name.isEmpty() || (!info.exists() && !info.isSymLink()))
+            return name;
+        const QString text =
+            QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(info.fileName());
+        // As the dialog asks it: No unless the user chooses otherwise.
+        if (question(parent, caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            == QMessageBox::Yes)
+            return name;
+        // No goes back to the dialog, as with the dialog's own question.
+        dialog.selectFile(name);
+    }
 }
 
 int Prompts::execFileDialog(QFileDialog *dialog)

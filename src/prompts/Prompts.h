@@ -28,7 +28,7 @@ public:
     virtual QMessageBox::StandardButton question(
         QWidget *parent, const QString &title, const QString &text,
         QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
-        Tie tie = Tie::None);
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton, Tie tie = Tie::None);
     // Qt's about box: one OK button, the application's icon.
     virtual void about(QWidget *parent, const QString &title, const QString &text,
                        Tie tie = Tie::None);
@@ -36,8 +36,9 @@ public:
     virtual void dismiss(Tie tie);
     virtual int exec(QDialog *dialog);
     // Qt's file dialogs, built here and run by execFileDialog; empty when
-    // cancelled. The save dialog gives a name typed without an extension
-    // the one its filter names, as the platforms' own dialogs do.
+    // cancelled. The save dialog's name always ends in the extension its
+    // filter names (added when it does not), and question() asks before a
+    // file of that final name is replaced.
     virtual QString getOpenFileName(QWidget *parent, const QString &caption,
                                     const QString &dir, const QString &filter);
     QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,

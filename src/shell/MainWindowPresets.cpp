@@ -165,7 +165,8 @@ void MainWindow::onRestoreFactory()
         return;
     const QMessageBox::StandardButton answer =
         Prompts::current().question(this, QString(), labelText("恢复出厂设置 ？"),
-                                    QMessageBox::Yes | QMessageBox::No, Prompts::Tie::Connection);
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton,
+                                    Prompts::Tie::Connection);
     if (answer != QMessageBox::Yes)
         return;
     connection->requestFactoryReset();

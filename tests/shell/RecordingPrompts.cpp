@@ -60,10 +60,12 @@ QMessageBox::StandardButton RecordingPrompts::information(QWidget *parent, const
 QMessageBox::StandardButton RecordingPrompts::question(QWidget *parent, const QString &title,
                                                        const QString &text,
                                                        QMessageBox::StandardButtons buttons,
+                                                       QMessageBox::StandardButton defaultButton,
                                                        Tie tie)
 {
     PromptRecord r{QStringLiteral("question"), parent, parent != nullptr, title, text, buttons};
     r.tie = tie;
+    r.defaultButton = defaultButton;
     const int index = record(r);
     close(index);
     const QMessageBox::StandardButton answer =

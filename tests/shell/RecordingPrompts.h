@@ -22,6 +22,7 @@ struct PromptRecord
     QString text;  // a file dialog's "folder|filter", the folder as it opens, relative
     QMessageBox::StandardButtons buttons;
     Prompts::Tie tie = Prompts::Tie::None;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton; // of a question
     bool dismissed = false; // closed from outside while open
 };
 
@@ -38,6 +39,7 @@ public:
     QMessageBox::StandardButton question(QWidget *parent, const QString &title,
                                          const QString &text,
                                          QMessageBox::StandardButtons buttons,
+                                         QMessageBox::StandardButton defaultButton,
                                          Tie tie) override;
     void about(QWidget *parent, const QString &title, const QString &text, Tie tie) override;
     void dismiss(Tie tie) override;

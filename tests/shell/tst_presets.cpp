@@ -7,7 +7,9 @@
 #include "PlainFile.h"
 #include "Protocol.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QFileDialog>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +23,30 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The files below a folder, by their paths relative to it.
+QStringList filesUnder(const QString &folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << QDir(folder).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+// Qt's own question, in the language of Qt's catalogue in force.
+QString replaceQuestion(const QString &fileName)
+{
+    return QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(fileName);
 }
 
 } // namespace
@@ -127,14 +153,16 @@ private slots:
         // An older, longer file of that name is replaced whole.
         QVERIFY(writeFile(path, QByteArray(1000, 'x')));
         f->prompts.files << path;
+        f->prompts.answers << QMessageBox::Yes;
         f->a().storeToPcAction()->trigger();
-        QCOMPARE(f->prompts.records.size(), 2);
+        QCOMPARE(f->prompts.records.size(), 3);
         const PromptRecord dialog = f->prompts.records.at(0);
         QCOMPARE(dialog.kind, QStringLiteral("save"));
         QCOMPARE(dialog.title, QStringLiteral("保存数据"));
         QCOMPARE(dialog.text, QStringLiteral("data|Fenzo Files(*.fz)"));
         QCOMPARE(dialog.parent.data(), static_cast<QWidget *>(f->window.get()));
-        const PromptRecord done = f->prompts.records.at(1);
+        QCOMPARE(f->prompts.records.at(1).text, replaceQuestion(QStringLiteral("mine.fz")));
+        const PromptRecord done = f->prompts.records.at(2);
         QCOMPARE(done.kind, QStringLiteral("about"));
         QCOMPARE(done.text, QStringLiteral("数据保存完成!"));
         QCOMPARE(done.title, QStringLiteral("Sorvanta Mirelix "));
@@ -177,30 +205,101 @@ private slots:
         QVERIFY(deviceFollows(device));
     }
 
-    // Typed in the save dialog: a name without an extension takes the
-    // file kind's, any other stays as typed.
+    // Typed in the save dialog: the name saved always ends in the file
+    // kind's extension, in whatever letters it was typed.
     void typedNames_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QString>("saved"); // below data/
         QTest::newRow("no extension") << "p1" << "p1.fz";
         QTest::newRow("the file kind's") << "p1.fz" << "p1.fz";
-        QTest::newRow("another") << "p1.bin" << "p1.bin";
+        QTest::newRow("the file kind's in capitals") << "p1.FZ" << "p1.FZ";
+        QTest::newRow("a version number") << "v1.2" << "v1.2.fz";
+        QTest::newRow("a dot and a blank") << "Mr. Smith" << "Mr. Smith.fz";
+        QTest::newRow("a trailing dot") << "p1." << "p1..fz";
+        QTest::newRow("another extension") << "p1.bin" << "p1.bin.fz";
+        QTest::newRow("through a folder with a dot") << "set.v2/p1" << "set.v2/p1.fz";
     }
 
     void typedNames()
     {
         QFETCH(QString, typed);
         QFETCH(QString, saved);
+        const QString folder = f->dir.filePath(QStringLiteral("data"));
+        QVERIFY(QDir(folder).mkpath(QStringLiteral("set.v2")));
         f->prompts.files << typed;
         f->a().storeToPcAction()->trigger();
         QCOMPARE(f->prompts.texts(),
                  (QStringList{"data|Fenzo Files(*.fz)", "数据保存完成!"}));
-        const QString folder = f->dir.filePath(QStringLiteral("data"));
-        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{saved});
+        QCOMPARE(filesUnder(folder), QStringList{saved});
         QByteArray bytes;
         QVERIFY(PlainFile::read(folder + QLatin1Char('/') + saved, 276, bytes));
         QCOMPARE(bytes, AllData::modelToBytes());
+    }
+
+    // The question is asked about the name that is saved, never about the
+    // name as typed; No keeps the file and goes back to the dialog.
+    void replacingAFile_data()
+    {
+        QTest::addColumn<QStringList>("typed"); // in the dialog, in turn
+        QTest::addColumn<QString>("existing");  // in data/, with older bytes
+        QTest::addColumn<bool>("yes");          // the answer, when asked
+        QTest::addColumn<QString>("saved");     // "": nothing saved
+        QTest::addColumn<QStringList>("kinds"); // of the prompts, in order
+        using S = QStringList;
+        QTest::newRow("its final name, replaced")
+            << S{"v1.2"} << "v1.2.fz" << true << "v1.2.fz" << S{"save", "question", "about"};
+        QTest::newRow("its final name, kept")
+            << S{"v1.2"} << "v1.2.fz" << false << "" << S{"save", "question", "save"};
+        QTest::newRow("kept, then another name")
+            << S{"v1.2", "v1.3"} << "v1.2.fz" << false << "v1.3.fz"
+            << S{"save", "question", "save", "about"};
+        QTest::newRow("typed as it ends already") << S{"p1.FZ"} << "p1.FZ" << false << ""
+                                                  << S{"save", "question", "save"};
+        QTest::newRow("only the name as typed is there")
+            << S{"v1.2"} << "v1.2" << false << "v1.2.fz" << S{"save", "about"};
+    }
+
+    void replacingAFile()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QString, existing);
+        QFETCH(bool, yes);
+        QFETCH(QString, saved);
+        QFETCH(QStringList, kinds);
+        const QString folder = f->dir.filePath(QStringLiteral("data"));
+        QByteArray old(276, '\0');
+        for (int i = 0; i < old.size(); ++i)
+            old[i] = char(i * 13 + 5);
+        QVERIFY(old != AllData::modelToBytes());
+        QVERIFY(writeFile(folder + QLatin1Char('/') + existing, old));
+        f->prompts.files = typed;
+        f->prompts.answers << (yes ? QMessageBox::Yes : QMessageBox::No);
+        f->a().storeToPcAction()->trigger();
+        QStringList got;
+        for (const PromptRecord &r : f->prompts.records)
+            got << r.kind;
+        QCOMPARE(got, kinds);
+        if (kinds.contains(QStringLiteral("question"))) {
+            const PromptRecord question = f->prompts.records.at(1);
+            QCOMPARE(question.text, replaceQuestion(existing));
+            QCOMPARE(question.title, QStringLiteral("保存数据"));
+            // Enter keeps the file, as with the dialog's own question.
+            QCOMPARE(question.defaultButton, QMessageBox::No);
+            QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
+            QCOMPARE(question.parent.data(), static_cast<QWidget *>(f->window.get()));
+        }
+        if (kinds.last() == QStringLiteral("save")) // the dialog again, then cancelled
+            QCOMPARE(f->prompts.records.last().text, QStringLiteral("data|Fenzo Files(*.fz)"));
+        QStringList files{existing};
+        if (!saved.isEmpty() && saved != existing)
+            files << saved;
+        files.sort();
+        QCOMPARE(filesUnder(folder), files);
+        QCOMPARE(readFile(folder + QLatin1Char('/') + existing),
+                 saved == existing ? AllData::modelToBytes() : old);
+        if (!saved.isEmpty())
+            QCOMPARE(readFile(folder + QLatin1Char('/') + saved), AllData::modelToBytes());
     }
 
     void refusedFiles_data()
@@ -285,9 +384,15 @@ private slots:
         const QStringList folderBefore =
             QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
         f->prompts.files << path;
+        f->prompts.answers << QMessageBox::Yes;
         FileTargets::PipeWatchdog watchdog({path, target});
         f->a().storeToPcAction()->trigger();
         QVERIFY2(watchdog.stop(), "the save waited on what stands at the path");
+        // Whatever stands at the name is asked about before it is replaced.
+        const bool standing = kind != QStringLiteral("missing folder");
+        QCOMPARE(f->prompts.records.size(), standing ? 3 : 2);
+        if (standing)
+            QCOMPARE(f->prompts.records.at(1).text, replaceQuestion(QStringLiteral("x.fz")));
         const PromptRecord box = f->prompts.records.last();
         QCOMPARE(box.title, QStringLiteral("Sorvanta Mirelix "));
         if (works) {
@@ -325,9 +430,11 @@ private slots:
         QVERIFY(writeFile(path, old));
         QVERIFY(disk.fill());
         f->prompts.files << path;
+        f->prompts.answers << QMessageBox::Yes;
         f->a().storeToPcAction()->trigger();
         QCOMPARE(f->prompts.texts(),
-                 (QStringList{"data|Fenzo Files(*.fz)", "数据保存中，出现未知错误!"}));
+                 (QStringList{"data|Fenzo Files(*.fz)", replaceQuestion(QStringLiteral("old.fz")),
+                              "数据保存中，出现未知错误!"}));
         QFile kept(path);
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), old);
