@@ -1,5 +1,6 @@
 // The serial link on its own, in the test thread, against the emulator.
 #include <QtTest>
+#include <QSocketNotifier>
 
 #include "CommunicationSerialPort.h"
 #include "DeviceEmulator.h"
@@ -248,6 +249,36 @@ private slots:
         QVERIFY(!base->writeDevice(bytesOf("BD A5 00 01 FA 05")));
         base->discardInput(); // nothing open: nothing to drop
         QCOMPARE(emulator->receivedCount(), 2);
+    }
+
+    // The port is told its line is readable when nothing is left to read,
+    // as when input is dropped after the port saw bytes waiting: it reports
+    // a read error of its own. The line is up, so the link stays and hears
+    // the next answer.
+    void aReadThatFindsNothingKeepsTheLine()
+    {
+        QVERIFY(link->initDevice(emulator->slavePath(), 115200));
+        QSocketNotifier *reader = nullptr;
+        for (QSocketNotifier *n : link->port->findChildren<QSocketNotifier *>()) {
+            if (n->type() == QSocketNotifier::Read)
+                reader = n;
+        }
+        QVERIFY(reader);
+        bool readError = false;
+        const QMetaObject::Connection c = connect(
+            link->port, &QSerialPort::errorOccurred, this,
+            [&](QSerialPort::SerialPortError e) { readError = readError || e == QSerialPort::ReadError; });
+        QEvent readable(QEvent::SockAct);
+        QCoreApplication::sendEvent(reader, &readable);
+        disconnect(c);
+        QVERIFY(readError);
+        QCoreApplication::processEvents();
+        QVERIFY(errors.isEmpty());
+        QVERIFY(link->port->isOpen());
+        QCOMPARE(link->port->error(), QSerialPort::NoError);
+        link->port->write(bytesOf("BD A5 00 03 06 01 7F 79"));
+        QTRY_VERIFY_WITH_TIMEOUT(chunks.join().size() >= 7, 10000);
+        QCOMPARE(chunks.join(), bytesOf("BD A5 00 02 06 01 F8"));
     }
 
     // The line goes away: one report, the port closed, no flood.

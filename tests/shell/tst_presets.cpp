@@ -3,6 +3,8 @@
 
 #include "DeviceShell.h"
 
+#include <QSlider>
+
 #include "FileTargets.h"
 #include "PlainFile.h"
 #include "Protocol.h"
@@ -76,6 +78,61 @@ class TestPresets : public QObject
         QWidget *music = showPage(*f, QStringLiteral("widget_Mus"));
         typeInto(music->findChild<QLineEdit *>(QStringLiteral("lineEdit_gain1")),
                  QString::number(gainDb));
+    }
+
+    using State = DeviceConnection::State;
+    State stage() const { return f->a().connection()->state(); }
+
+    QSlider *centreLevel()
+    {
+        QWidget *page = showPage(*f, QStringLiteral("widget_Cen"));
+        return page->findChild<QSlider *>(QStringLiteral("horizontalSlider_Cen"));
+    }
+
+    // The line is idle and the connection rests.
+    bool quiet()
+    {
+        QElapsedTimer t;
+        t.start();
+        int frames = -1;
+        while (t.elapsed() < 15000) {
+            QTest::qWait(300);
+            const int now = device->receivedCount();
+            if (now == frames && (stage() == State::Established || stage() == State::Disconnected))
+                return true;
+            frames = now;
+        }
+        return false;
+    }
+
+    // Each stage the reset can be asked in, reached with a device slow
+    // enough to click in between.
+    void reach(const QString &stage)
+    {
+        device->setAnswerDelay(400);
+        if (stage == QLatin1String("not connected")) {
+            f->a().disconnectAction()->trigger();
+            QVERIFY(waitForBox(f->prompts, QStringLiteral("连接已断开！")));
+            QTRY_COMPARE(this->stage(), State::Disconnected);
+        } else if (stage == QLatin1String("the dump on its way")) {
+            f->a().disconnectAction()->trigger();
+            QVERIFY(waitForBox(f->prompts, QStringLiteral("连接已断开！")));
+            QTRY_COMPARE(this->stage(), State::Disconnected);
+            f->a().connectAction()->trigger();
+            QTRY_COMPARE(this->stage(), State::Connected);
+        } else if (stage == QLatin1String("a recalled preset on its way")) {
+            f->a().recallAction(2)->trigger();
+            QCOMPARE(this->stage(), State::Reading);
+        } else if (stage == QLatin1String("a reset on its way")) {
+            f->prompts.answers << QMessageBox::Yes;
+            f->a().restoreFactoryAction()->trigger();
+            QCOMPARE(this->stage(), State::Resetting);
+            QTRY_VERIFY(device->receivedFrames().contains(frameOf(6, 6)));
+        } else if (stage == QLatin1String("disconnecting")) {
+            f->a().disconnectAction()->trigger();
+            QCOMPARE(this->stage(), State::Disconnecting);
+        }
+        f->prompts.clear();
     }
 
 private slots:
@@ -486,6 +543,138 @@ private slots:
         QVERIFY(deviceFollows(device));
         QCOMPARE(f->prompts.count(QStringLiteral("设备连接完成！")), 0);
         QCOMPARE(f->window->windowTitle(), QStringLiteral("Sorvanta Mirelix  (已连接)"));
+    }
+
+    // The question is asked only where its Yes acts, and its Yes then acts;
+    // unconnected, the box says so; busy, nothing is asked again.
+    void resetQuestionInEachStage_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<bool>("resets");
+        const QStringList unconnected{"网络未连接!"};
+        QTest::newRow("not connected") << "not connected" << unconnected << false;
+        QTest::newRow("the dump on its way") << "the dump on its way" << unconnected << false;
+        QTest::newRow("established") << "established" << QStringList{"恢复出厂设置 ？"} << true;
+        QTest::newRow("a recalled preset on its way")
+            << "a recalled preset on its way" << QStringList{} << false;
+        QTest::newRow("a reset on its way") << "a reset on its way" << QStringList{} << false;
+        QTest::newRow("disconnecting") << "disconnecting" << QStringList{} << false;
+    }
+
+    void resetQuestionInEachStage()
+    {
+        QFETCH(QString, where);
+        QFETCH(QStringList, shown);
+        QFETCH(bool, resets);
+        reach(where);
+        const int resetsBefore = device->receivedFrames().count(frameOf(6, 6));
+        f->prompts.answers << QMessageBox::Yes;
+        f->a().restoreFactoryAction()->trigger();
+        QCOMPARE(f->prompts.texts(), shown);
+        if (shown == QStringList{"网络未连接!"})
+            QCOMPARE(f->prompts.records.at(0).title, QStringLiteral("Morvalets  Zipra"));
+        if (resets) {
+            QCOMPARE(stage(), State::Resetting);
+            QVERIFY(waitForBox(f->prompts, QStringLiteral("恢复出厂成功！"), 1, 5000));
+        }
+        QTest::qWait(500);
+        QCOMPARE(device->receivedFrames().count(frameOf(6, 6)) - resetsBefore, resets ? 1 : 0);
+    }
+
+    // While a recalled preset or the reset's re-read is on its way, an edit
+    // waits and goes out once it is in, built from what it brought; the
+    // commands are not taken. The device and the page then agree.
+    void whileABodyIsOnItsWay_data()
+    {
+        QTest::addColumn<bool>("recall");
+        QTest::newRow("a recalled preset") << true;
+        QTest::newRow("the reset's re-read") << false;
+    }
+
+    void whileABodyIsOnItsWay()
+    {
+        QFETCH(bool, recall);
+        constexpr int kCentreLevel = 144;
+        QByteArray preset = device->body();
+        preset[kCentreLevel] = char(33);
+        preset[kLockByte] = char(0);
+        device->setPresetSlot(3, preset);
+        const QByteArray slot5 = device->presetSlot(5);
+        device->setAnswerDelay(300);
+        if (recall) {
+            f->a().recallAction(2)->trigger();
+            QCOMPARE(stage(), State::Reading);
+        } else {
+            f->prompts.answers << QMessageBox::Yes;
+            f->a().restoreFactoryAction()->trigger();
+            QCOMPARE(stage(), State::Resetting);
+        }
+        QTest::qWait(100);
+        centreLevel()->setValue(55);
+        QCOMPARE(int(AllData::params.channels[Record::Centre].volume), 55);
+        f->a().storeAction(4)->trigger();
+        f->a().lockAction()->trigger();
+        QCOMPARE(int(AllData::params.panelLock), 0);
+        QVERIFY(!f->a().lockAction()->isChecked());
+        QVERIFY(waitForBox(f->prompts, recall ? QStringLiteral("调用模式完成！")
+                                              : QStringLiteral("恢复出厂成功！"),
+                           1, 5000));
+        QVERIFY(quiet());
+        QCOMPARE(f->prompts.count(QStringLiteral("保存完成!")), 0);
+        QCOMPARE(device->presetSlot(5), slot5);
+        const int loaded = recall ? 33 : 0;
+        QCOMPARE(int(AllData::params.channels[Record::Centre].volume), loaded);
+        QCOMPARE(centreLevel()->value(), loaded);
+        QCOMPARE(device->body(), AllData::modelToBytes());
+        QVERIFY(!device->isLocked());
+        QCOMPARE(int(AllData::params.userMode), recall ? 3 : int(device->body().at(275)));
+    }
+
+    // A box the connection stood behind closes when the adapter is pulled
+    // under it, a question as No; then one "连接超时", the title unconnected.
+    void boxesOfAConnectionThatEnds_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("the reset question") << "恢复出厂设置 ？";
+        QTest::newRow("a preset stored") << "保存完成!";
+        QTest::newRow("connected again") << "设备已联机！";
+    }
+
+    void boxesOfAConnectionThatEnds()
+    {
+        QFETCH(QString, box);
+        bool dismissed = false;
+        State atTimeout = State::Established;
+        QString titleAtTimeout;
+        f->prompts.answers << QMessageBox::Yes;
+        f->prompts.whileOpen = [&](const PromptRecord &r) {
+            if (r.text == QStringLiteral("连接超时")) {
+                atTimeout = stage();
+                titleAtTimeout = f->window->windowTitle();
+                return;
+            }
+            if (r.text != box)
+                return;
+            device->unplug();
+            dismissed = f->prompts.holdOpen(5000);
+        };
+        const int frames = device->receivedCount();
+        if (box == QStringLiteral("恢复出厂设置 ？"))
+            f->a().restoreFactoryAction()->trigger();
+        else if (box == QStringLiteral("保存完成!"))
+            f->a().storeAction(1)->trigger();
+        else
+            f->a().connectAction()->trigger();
+        f->prompts.whileOpen = nullptr;
+        QVERIFY(dismissed);
+        QCOMPARE(f->prompts.texts(), (QStringList{box, "连接超时"}));
+        QCOMPARE(atTimeout, State::Disconnected);
+        QCOMPARE(titleAtTimeout, QStringLiteral("Sorvanta Mirelix  (未连接)"));
+        QVERIFY(!AllData::factoryResetPending);
+        // The question's Yes, closed as No, sent nothing.
+        if (box == QStringLiteral("恢复出厂设置 ？"))
+            QCOMPARE(device->receivedCount(), frames);
     }
 
     void linkDroppedDuringTheResetQuestion()
