@@ -95,6 +95,10 @@ private slots:
             << bytes({6, 2}) + QByteArray(AllData::kBodySize, char(1))
             << QStringLiteral("[ mainwindow ] [ 1049 ] \"02%1\" 6")
                    .arg(QString(QByteArray(AllData::kBodySize, char(1)).toHex()));
+        QTest::newRow("a recalled preset")
+            << bytes({6, 3}) + QByteArray(AllData::kBodySize, char(2))
+            << QStringLiteral("[ mainwindow ] [ 1049 ] \"03%1\" 6")
+                   .arg(QString(QByteArray(AllData::kBodySize, char(2)).toHex()));
         QTest::newRow("a pushed file's acknowledgement")
             << bytes({6, 5, 0xF4}) << QStringLiteral("[ mainwindow ] [ 1049 ] \"05f4\" 6");
     }
@@ -145,6 +149,32 @@ private slots:
         QWidget *page = f->a().homeWindow()->findChild<QWidget *>(QStringLiteral("widget_Mus"));
         QVERIFY(page->findChild<QLineEdit *>(QStringLiteral("lineEdit_f1"))->text().startsWith(
             QStringLiteral("20000")));
+    }
+
+    // A recalled preset counts only from the device connected to, and only
+    // while one is awaited.
+    void recalledPresetOfAnotherPort()
+    {
+        EmulatedPorts ports;
+        DeviceEmulator *device = ports.add();
+        QVERIFY(connectDevice(*f));
+        f->prompts.clear();
+        QByteArray body = AllData::modelToBytes();
+        body[100] = char(body.at(100) + 7);
+        const QByteArray before = paramBytes();
+        deliver(f->window.get(), bytes({6, 3}) + body); // not asked for
+        QCOMPARE(paramBytes(), before);
+        device->setSilentFor(1);
+        f->a().recallAction(1)->trigger();
+        QCOMPARE(f->a().connection()->state(), DeviceConnection::State::Reading);
+        const QByteArray asked = paramBytes();
+        deliver(f->window.get(), bytes({6, 3}) + body, kOtherPort);
+        QCOMPARE(paramBytes(), asked);
+        QVERIFY(f->prompts.records.isEmpty());
+        QCOMPARE(f->a().connection()->state(), DeviceConnection::State::Reading);
+        deliver(f->window.get(), bytes({6, 3}) + body);
+        QCOMPARE(AllData::modelToBytes(), body);
+        QCOMPARE(f->prompts.texts(), QStringList{"调用模式完成！"});
     }
 
     void shortBlocksReadNothingBeyondThemselves()
