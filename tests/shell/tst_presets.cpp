@@ -639,11 +639,18 @@ private slots:
         QTest::newRow("the reset question") << "恢复出厂设置 ？";
         QTest::newRow("a preset stored") << "保存完成!";
         QTest::newRow("connected again") << "设备已联机！";
+        QTest::newRow("the connection complete") << "设备连接完成！";
     }
 
     void boxesOfAConnectionThatEnds()
     {
         QFETCH(QString, box);
+        if (box == QStringLiteral("设备连接完成！")) {
+            f->a().disconnectAction()->trigger();
+            QVERIFY(waitForBox(f->prompts, QStringLiteral("连接已断开！")));
+            QTRY_COMPARE(stage(), State::Disconnected);
+            f->prompts.clear();
+        }
         bool dismissed = false;
         State atTimeout = State::Established;
         QString titleAtTimeout;
@@ -666,6 +673,7 @@ private slots:
             f->a().storeAction(1)->trigger();
         else
             f->a().connectAction()->trigger();
+        QTRY_VERIFY(f->prompts.count(QStringLiteral("连接超时")) == 1);
         f->prompts.whileOpen = nullptr;
         QVERIFY(dismissed);
         QCOMPARE(f->prompts.texts(), (QStringList{box, "连接超时"}));
@@ -675,6 +683,8 @@ private slots:
         // The question's Yes, closed as No, sent nothing.
         if (box == QStringLiteral("恢复出厂设置 ？"))
             QCOMPARE(device->receivedCount(), frames);
+        QTest::qWait(300);
+        QCOMPARE(f->prompts.count(QStringLiteral("连接超时")), 1);
     }
 
     void linkDroppedDuringTheResetQuestion()
