@@ -54,7 +54,7 @@ class BenchPrompts : public Prompts
 public:
     BenchPrompts() { clock.start(); }
     QMessageBox::StandardButton information(QWidget *, const QString &, const QString &text,
-                                            QMessageBox::StandardButtons) override
+                                            QMessageBox::StandardButtons, Tie) override
     {
         shownAtNs = clock.nsecsElapsed();
         last = text;

@@ -346,8 +346,13 @@ void ChannelPage::onLineFinished_F(int band)
         return;
     const int hz = AllData::clampHz(parsedInt(numToLineEdit_F(band)->text()));
     selectedBand = band;
-    if (hz == bandRecord(band).bandFreq[bandSlot(band)])
-        return; // the typed text stays
+    const int stored = bandRecord(band).bandFreq[bandSlot(band)];
+    if (hz == stored) {
+        // Nothing to send, but the box shows what is in force, not what was typed.
+        const InputPause pause(acceptInput);
+        setFreqText(band, stored);
+        return;
+    }
     commitBandEdit(band, [&](ChannelParam &rec, int slot) {
         rec.bandFreq[slot] = hz;
         setFreqText(band, hz);
@@ -361,13 +366,18 @@ void ChannelPage::onLineFinished_G(int band)
     const float g = AllData::clampDb(parsedFloat(numToLineEdit_G(band)->text()));
     selectedBand = band;
     const int step = AllData::dbToSlider(g);
-    if (step == bandRecord(band).bandGain[bandSlot(band)])
+    // The step the device gets, not the typed decimal it was truncated from.
+    const float shown = AllData::sliderToDb(step);
+    if (step == bandRecord(band).bandGain[bandSlot(band)]) {
+        const InputPause pause(acceptInput);
+        setGainText(band, shown);
         return;
+    }
     commitBandEdit(band, [&](ChannelParam &rec, int slot) {
         rec.bandGain[slot] = static_cast<uint8_t>(step);
         numToSlider_G(band)->setValue(step);
-        setGainText(band, g); // the clamped typed value, not the stored step
-    }, &Chartview::setSelectedGain, g);
+        setGainText(band, shown);
+    }, &Chartview::setSelectedGain, shown);
 }
 
 void ChannelPage::onLineFinished_Q(int band)
@@ -376,12 +386,17 @@ void ChannelPage::onLineFinished_Q(int band)
         return;
     const float q = AllData::clampQ(parsedFloat(numToLineEdit_Q(band)->text()));
     const int qByte = AllData::qToByte(q);
-    if (qByte == bandRecord(band).bandQ[bandSlot(band)])
+    // A Q of 0.45 goes out as byte 4: the box and the chart show 0.4.
+    const float shown = AllData::byteToQ(static_cast<float>(qByte));
+    if (qByte == bandRecord(band).bandQ[bandSlot(band)]) {
+        const InputPause pause(acceptInput);
+        setQText(band, shown);
         return;
+    }
     commitBandEdit(band, [&](ChannelParam &rec, int slot) {
         rec.bandQ[slot] = static_cast<uint8_t>(qByte);
-        setQText(band, q);
-    }, &Chartview::setSelectedQ, q);
+        setQText(band, shown);
+    }, &Chartview::setSelectedQ, shown);
 }
 
 void ChannelPage::onToolBtnClicked_S(int button)
@@ -419,12 +434,22 @@ void ChannelPage::EQ_ValueChange(GEQ_Param param)
     rec.bandGain[slot] = static_cast<uint8_t>(AllData::dbToSlider(param.gain));
     rec.bandFreq[slot] = param.freq;
     rec.bandQ[slot] = static_cast<uint8_t>(AllData::qToByte(param.q));
+    // What the device gets, shown as the refresh shows it: a drag to +1.38 dB
+    // stores step 96 and shows +1.2dB.
+    const float dB = AllData::sliderToDb(rec.bandGain[slot]);
     {
         const InputPause pause(acceptInput);
         numToSlider_G(band)->setValue(rec.bandGain[slot]);
-        setGainText(band, param.gain);
-        setFreqText(band, param.freq);
-        setQText(band, param.q);
+        setGainText(band, dB);
+        setFreqText(band, rec.bandFreq[slot]);
+        setQText(band, AllData::byteToQ(rec.bandQ[slot]));
+    }
+    const Chartview::RedrawHold hold(m_chart);
+    // The dragged handle steps onto the stored values; the next step is taken
+    // from the cursor again, so the drag does not creep.
+    if (m_chart->selectedIndex() == param.index) {
+        m_chart->setSelectedGain(dB);
+        m_chart->setSelectedQ(rec.bandQ[slot] / 10.0f);
     }
     sendDataChange(m_traits.channel, Code::Band, band);
 }

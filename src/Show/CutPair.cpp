@@ -115,8 +115,12 @@ void CutPair::typed(Side side)
     if (!m_acceptInput)
         return;
     const int hz = typedHz(side);
-    if (m_traits.rules == CutRules::Pattern && hz == stored(side))
-        return; // the typed text stays
+    if (m_traits.rules == CutRules::Pattern && hz == stored(side)) {
+        // Nothing to send; the box shows the cut in force again.
+        const InputPause pause(m_acceptInput);
+        setText(side, stored(side));
+        return;
+    }
     // The report goes out before the chart draws the move.
     const Chartview::RedrawHold hold(m_chart);
     store(side, ordered(side, hz));

@@ -45,8 +45,9 @@ enum class CutTypes {
 // How the edits of a pair behave.
 enum class CutRules {
     // An edit that leaves the stored value as it is stores and reports
-    // nothing; a typed cut moves its chart handle at once; a dragged handle is
-    // held by the other cut alone, and put back when it reached or passed it.
+    // nothing, and a typed one shows the stored value again; a typed cut moves
+    // its chart handle at once; a dragged handle is held by the other cut
+    // alone, and put back when it reached or passed it.
     Pattern,
     // The effect page's groups. Every edit stores and reports, nothing is
     // compared; a typed cut leaves the chart alone until the next group switch

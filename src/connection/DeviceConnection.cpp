@@ -4,6 +4,7 @@
 #include "CommunicationExecute.h"
 #include "PortList.h"
 #include "Protocol.h"
+#include "VLSendDatahandle.h"
 
 #include <QDebug>
 #include <QTimer>
@@ -20,12 +21,34 @@ using State = DeviceConnection::State;
 bool handshakeSent(State s)
 {
     return s == State::AwaitingHandshake || s == State::Connected || s == State::Established
-           || s == State::Resetting;
+           || s == State::Reading || s == State::Resetting;
 }
 
-bool heartbeatRuns(State s)
+// Established, whatever it is waiting for.
+bool established(State s)
 {
-    return s == State::Established || s == State::Resetting;
+    return s == State::Established || s == State::Reading || s == State::Resetting;
+}
+
+bool linkUp(State s)
+{
+    return s == State::Connected || established(s) || s == State::Disconnecting
+           || s == State::Closing;
+}
+
+// A command whose answer brings values that replace the block's, and the
+// channel whose equaliser block answers it (0: a recalled preset).
+bool isRead(int type, int code, int &block)
+{
+    if (type == Channel::Device && code == DeviceCode::RecallPreset) {
+        block = 0;
+        return true;
+    }
+    if (Channel::isChannel(type) && code == Code::EqReset) {
+        block = type;
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -48,78 +71,116 @@ void DeviceConnection::enter(State next)
         AllData::currentLink = {SerialLink::kind(), port};
     else if (next == State::Disconnected)
         AllData::currentLink.kind.clear(); // the name stays
-    if (!heartbeatRuns(next))
+    if (!established(next)) {
         heartbeat->stop();
-    else if (!heartbeat->isActive())
+        held.clear();
+    } else if (!heartbeat->isActive()) {
         heartbeat->start(kHeartbeatMs);
+    }
     // One way out, whatever ended the link: a failed open, a time-out, a
-    // pulled adapter or the user's disconnection.
-    if (next == State::Disconnected)
+    // pulled adapter, a cancelled attempt or the user's disconnection.
+    if (next == State::Disconnected) {
+        candidates.clear();
         emit closeDevice();
+    }
     emit stateChanged(stage);
 }
 
-bool DeviceConnection::linkCurrent() const
+bool DeviceConnection::showsConnected() const
 {
-    return stage == State::Connected || stage == State::Established || stage == State::Resetting
-           || stage == State::Disconnecting;
+    return established(stage) || stage == State::Disconnecting;
 }
 
-bool DeviceConnection::connectedToStay() const
+bool DeviceConnection::takesCommands() const
 {
-    return linkCurrent() && stage != State::Disconnecting;
+    return stage == State::Established;
 }
 
-bool DeviceConnection::isCurrent(const CommunicationType &link) const
+bool DeviceConnection::holdsPort() const
 {
-    return linkCurrent() && link.kind == AllData::currentLink.kind
-           && link.name == AllData::currentLink.name;
+    return stage != State::Disconnected;
+}
+
+bool DeviceConnection::isOurs(const CommunicationType &link) const
+{
+    return linkUp(stage) && link.kind == SerialLink::kind() && link.name == port;
 }
 
 // ---- requests ----
 
-void DeviceConnection::sendCommand(int type, int code, int index, int extra)
+void DeviceConnection::send(int type, int code, int index, int extra)
 {
-    if (!linkCurrent())
-        return;
     SendPack pack = AllData::buildFrame(type, code, index, extra);
-    emit disposeData(AllData::currentLink, pack);
+    emit disposeData({SerialLink::kind(), port}, pack);
 }
 
-void DeviceConnection::sendCommandTo(const CommunicationType &link, int type, int code, int index,
-                                     int extra)
+void DeviceConnection::sendCommand(int type, int code, int index, int extra)
 {
-    SendPack pack = AllData::buildFrame(type, code, index, extra);
-    emit disposeData(link, pack);
+    switch (stage) {
+    case State::Established: {
+        send(type, code, index, extra);
+        int block = 0;
+        if (isRead(type, code, block)) {
+            awaitedBlock = block;
+            enter(State::Reading);
+        }
+        return;
+    }
+    case State::Reading:
+    case State::Resetting:
+        // What the answer brings replaces the block; sent afterwards, the
+        // frame carries what the page shows then, and the device agrees.
+        for (const Held &h : qAsConst(held)) {
+            if (h.type == type && h.code == code && h.index == index && h.extra == extra)
+                return;
+        }
+        held.append({type, code, index, extra});
+        return;
+    default:
+        // Not connected, or the dump on its way replaces the edit anyway;
+        // on the way out nothing more goes.
+        return;
+    }
+}
+
+void DeviceConnection::sendHeld()
+{
+    const QList<Held> waiting = held;
+    held.clear();
+    // Through the gate again: a held equaliser reset is itself a read.
+    for (const Held &h : waiting)
+        sendCommand(h.type, h.code, h.index, h.extra);
 }
 
 void DeviceConnection::sendHeartbeat()
 {
-    if (heartbeatRuns(stage))
-        sendCommand(Channel::Heartbeat, -1, -1, -1);
+    if (established(stage))
+        send(Channel::Heartbeat, -1, -1, -1);
 }
 
 void DeviceConnection::requestFactoryReset()
 {
     // Before its dump the connection's own read is still on its way and
-    // would be taken for the reset's; on the way out nothing is awaited.
+    // would be taken for the reset's; a read on its way would be undone.
     if (stage != State::Established)
         return;
     enter(State::Resetting);
-    sendCommand(Channel::Device, DeviceCode::FactoryReset, -1, -1);
+    send(Channel::Device, DeviceCode::FactoryReset, -1, -1);
 }
 
 void DeviceConnection::connectDevice()
 {
     switch (stage) {
-    case State::Connected:
     case State::Established:
+    case State::Reading:
     case State::Resetting:
         emit hint("设备已联机！");
         return;
     case State::Opening:
     case State::AwaitingHandshake:
+    case State::Connected:
     case State::Disconnecting:
+    case State::Closing:
         // One connection at a time: the one under way answers for itself.
         return;
     case State::Disconnected:
@@ -150,25 +211,62 @@ void DeviceConnection::openNextPort()
     // Before any port opens, so that no unchecked chunk, which may begin
     // inside a frame, ever reaches the reply dispatch.
     CommunicationExecute::getInstance()->checkFunc.store(&AllData::takeFrame);
+    // Whatever was sent to the port given up is in the queue's lists, which
+    // the open clears, and none of it can reach the next port.
+    VLSendDatahandle::fence();
     enter(State::Opening);
     emit deviceInit(port, SerialLink::BaudRate);
 }
 
 void DeviceConnection::disconnectDevice()
 {
-    if (!connectedToStay())
+    switch (stage) {
+    case State::Opening:
+    case State::AwaitingHandshake:
+    case State::Connected:
+        // Not connected yet: the attempt ends here, silently, as the title
+        // never said otherwise.
+        enter(State::Disconnected);
         return;
-    enter(State::Disconnecting);
-    sendCommand(Channel::Device, DeviceCode::Handshake, DeviceCode::HandshakeOff, -1);
-    QTimer::singleShot(kDisconnectDelayMs, this, &DeviceConnection::finishDisconnect);
+    case State::Established:
+    case State::Reading:
+    case State::Resetting:
+        noticeDone = false;
+        boxClosed = false;
+        enter(State::Disconnecting);
+        send(Channel::Device, DeviceCode::Handshake, DeviceCode::HandshakeOff, -1);
+        QTimer::singleShot(kDisconnectDelayMs, this, &DeviceConnection::finishDisconnect);
+        return;
+    case State::Disconnected:
+    case State::Disconnecting:
+    case State::Closing:
+        return;
+    }
 }
 
 void DeviceConnection::finishDisconnect()
 {
     if (stage != State::Disconnecting)
         return;
+    // The title is back to unconnected before the box says so.
+    enter(State::Closing);
     emit hint("连接已断开！");
-    enter(State::Disconnected);
+    boxClosed = true;
+    closeWhenSettled();
+}
+
+void DeviceConnection::noticeSettled()
+{
+    noticeDone = true;
+    closeWhenSettled();
+}
+
+void DeviceConnection::closeWhenSettled()
+{
+    // Everything queued before the notice has gone out once it is answered;
+    // closing earlier would drop a preset store reported as saved.
+    if (stage == State::Closing && noticeDone && boxClosed)
+        enter(State::Disconnected);
 }
 
 // ---- reports of the link ----
@@ -192,8 +290,7 @@ void DeviceConnection::onStatus(const CommunicationType &link, const LinkStatus 
         if (stage != State::Opening)
             return;
         enter(State::AwaitingHandshake);
-        sendCommandTo({SerialLink::kind(), port}, Channel::Device, DeviceCode::Handshake,
-                      DeviceCode::HandshakeOn, -1);
+        send(Channel::Device, DeviceCode::Handshake, DeviceCode::HandshakeOn, -1);
         break;
     case LinkStatus::PortError:
         // While opening, the error is the open's own, whose "INIT_ERROR"
@@ -223,15 +320,19 @@ void DeviceConnection::linkLost()
         break;
     case State::Connected:
     case State::Established:
+    case State::Reading:
     case State::Resetting:
         // The device shaken hands with is gone: no other adapter takes its
         // place unasked.
         break;
+    case State::Disconnecting:
+    case State::Closing:
+        // The notice will not be answered: the way out ends with its box.
+        noticeSettled();
+        return;
     case State::Disconnected:
     case State::Opening:
-    case State::Disconnecting:
-        // Nothing of ours awaits an answer, or the box of the disconnection
-        // ends the link itself.
+        // Nothing of ours awaits an answer.
         return;
     }
     enter(State::Disconnected);
@@ -249,11 +350,8 @@ void DeviceConnection::onAnswer(const CommunicationType &link, QByteArray answer
 
     if (!answer.isEmpty() && quint8(answer.at(0)) == Frame::DataBlockMarker
         && Channel::isChannel(t)) {
-        if (!isCurrent(link))
-            return;
-        QByteArray values = answer.mid(1);
-        AllData::dataBlockFromBytes(t, values);
-        emit loaded(Load::DataBlock);
+        if (isOurs(link))
+            onDataBlock(t, answer.mid(1));
         return;
     }
     // Acknowledgements of channel commands, the heartbeat's echo.
@@ -262,83 +360,92 @@ void DeviceConnection::onAnswer(const CommunicationType &link, QByteArray answer
 
     qDebug() << "[" << "mainwindow" << "]" << "[" << 1049 << "]" << answer.toHex() << 6;
 
-    using Handler = void (DeviceConnection::*)(const CommunicationType &, const QByteArray &);
-    struct Route
-    {
-        int subCode;
-        Handler handler;
-        // The handshake's answer comes from a port not yet current; every
-        // other answer counts only from the current link.
-        bool fromCurrentLink;
-    };
-    static const Route kRoutes[] = {
-        {DeviceCode::Handshake, &DeviceConnection::onHandshakeAnswer, false},
-        {DeviceCode::ReadAll, &DeviceConnection::onFullDump, true},
-        {DeviceCode::RecallPreset, &DeviceConnection::onRecalledPreset, true},
-        {DeviceCode::PushPreset, &DeviceConnection::onPushAnswer, true},
-        {DeviceCode::FactoryReset, &DeviceConnection::onFactoryResetAnswer, true},
-    };
     const int subCode = answer.isEmpty() ? 0 : quint8(answer.at(0));
-    for (const Route &route : kRoutes) {
-        if (route.subCode != subCode)
-            continue;
-        if (!route.fromCurrentLink || isCurrent(link))
-            (this->*route.handler)(link, answer);
+    // The handshake's answer comes from a port not yet current; every other
+    // answer counts only from the port shaken hands with.
+    if (subCode == DeviceCode::Handshake) {
+        onHandshakeAnswer(link, answer);
         return;
+    }
+    if (!isOurs(link))
+        return;
+    switch (subCode) {
+    case DeviceCode::ReadAll: onFullDump(answer); break;
+    case DeviceCode::RecallPreset: onRecalledPreset(answer); break;
+    case DeviceCode::PushPreset: onPushAnswer(); break;
+    case DeviceCode::FactoryReset: onFactoryResetAnswer(); break;
+    default: break;
     }
 }
 
 void DeviceConnection::onHandshakeAnswer(const CommunicationType &link, const QByteArray &)
 {
+    // The notice's acknowledgement.
+    if ((stage == State::Disconnecting || stage == State::Closing) && isOurs(link)) {
+        noticeSettled();
+        return;
+    }
     // Only the port being shaken hands with, and only while it is: a late
     // answer of a port given up, or the notice's acknowledgement, is none.
     if (stage != State::AwaitingHandshake || link.kind != SerialLink::kind()
         || link.name != port)
         return;
+    candidates.clear();
     enter(State::Connected);
-    sendCommand(Channel::Device, DeviceCode::ReadAll, -1, -1);
+    send(Channel::Device, DeviceCode::ReadAll, -1, -1);
 }
 
-void DeviceConnection::onFullDump(const CommunicationType &, const QByteArray &rest)
+// A body or block the program did not ask for (a stray copy of an earlier
+// one) would undo what was edited since, which the device holds: it counts
+// only while awaited.
+
+void DeviceConnection::onFullDump(const QByteArray &rest)
 {
+    const char *text = nullptr;
+    if (stage == State::Connected)
+        text = "设备连接完成！"; // the first dump completes the connection
+    else if (stage == State::Resetting)
+        text = "恢复出厂成功！";
+    else
+        return;
     QByteArray body = rest.mid(1);
     AllData::modelFromBytes(body);
     emit loaded(Load::FullDump);
-    switch (stage) {
-    case State::Resetting:
-        enter(State::Established);
-        emit hint("恢复出厂成功！");
-        break;
-    case State::Connected:
-        // The first dump completes the connection.
-        enter(State::Established);
-        emit hint("设备连接完成！");
-        break;
-    case State::Established:
-        emit hint("设备连接完成！");
-        break;
-    default:
-        // On the way out the values are taken, but nothing is announced.
-        break;
-    }
+    enter(State::Established);
+    sendHeld();
+    emit hint(text);
 }
 
-void DeviceConnection::onRecalledPreset(const CommunicationType &, const QByteArray &rest)
+void DeviceConnection::onRecalledPreset(const QByteArray &rest)
 {
+    if (stage != State::Reading || awaitedBlock != 0)
+        return;
     QByteArray body = rest.mid(1);
     AllData::modelFromBytes(body);
     emit loaded(Load::RecalledPreset);
-    if (connectedToStay())
-        emit hint("调用模式完成！");
+    enter(State::Established);
+    sendHeld();
+    emit hint("调用模式完成！");
 }
 
-void DeviceConnection::onPushAnswer(const CommunicationType &, const QByteArray &)
+void DeviceConnection::onDataBlock(int channel, const QByteArray &values)
 {
-    if (connectedToStay())
+    if (stage != State::Reading || awaitedBlock != channel)
+        return;
+    QByteArray block = values;
+    AllData::dataBlockFromBytes(channel, block);
+    emit loaded(Load::DataBlock);
+    enter(State::Established);
+    sendHeld();
+}
+
+void DeviceConnection::onPushAnswer()
+{
+    if (established(stage))
         emit hint("数据更新完成！");
 }
 
-void DeviceConnection::onFactoryResetAnswer(const CommunicationType &, const QByteArray &)
+void DeviceConnection::onFactoryResetAnswer()
 {
     if (stage == State::Resetting)
         QTimer::singleShot(kResetRereadMs, this, &DeviceConnection::rereadAfterReset);
@@ -348,5 +455,5 @@ void DeviceConnection::rereadAfterReset()
 {
     if (stage != State::Resetting)
         return;
-    sendCommand(Channel::Device, DeviceCode::ReadAll, -1, -1);
+    send(Channel::Device, DeviceCode::ReadAll, -1, -1);
 }

@@ -2,15 +2,18 @@
 // The device connection: the walk over the adapter's ports, the open, the
 // handshake, the heartbeat, the time-outs, the disconnection and the routes
 // of the device's answers. Its stage is one named state, and it alone
-// decides how a click, a status, an answer, a time-out or a timer is taken;
-// the model's connection flags and the heartbeat follow the stage, set in
-// one place as it changes. The link and the window are reached through
-// signals only, so nothing here knows a widget.
+// decides how a click, a status, an answer, a time-out or a timer is taken,
+// and what the window may offer; the model's connection flags and the
+// heartbeat follow the stage, set in one place as it changes. It reaches
+// the link through its signals, and directly only to install the reply
+// checker and to have the send queue file what it was handed before a port
+// opens; nothing here knows a widget.
 
 #include "LinkStatus.h"
 #include "LinkTypes.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -20,17 +23,23 @@ class QTimer;
 class DeviceConnection : public QObject
 {
     Q_OBJECT
+    friend class DeviceConnectionProbe; // tests
 
 public:
     enum class State {
-        Disconnected,      // no link current and no port asked for
-        Opening,           // a port asked for, its status not yet in; no link current
-        AwaitingHandshake, // the port open, the handshake sent; no link current
-        Connected,         // the handshake answered: the link is current, its dump asked for
-        Established,       // connected, the full dump in, the heartbeat running
-        Resetting,         // established, a factory reset sent: the next dump is its re-read
-        Disconnecting,     // the notice sent, the heartbeat stopped; the link stays
-                           // current until the box of the disconnection is closed
+        Disconnected,      // no port asked for or held
+        Opening,           // a port asked for, its status not yet in
+        AwaitingHandshake, // the port open, the handshake sent
+        Connected,         // the handshake answered, the dump asked for: edits are not
+                           // sent, the dump replaces them
+        Established,       // the dump in, the heartbeat running: edits go out as they come
+        Reading,           // established, a recalled preset or an equaliser block on its
+                           // way: edits wait until it is in
+        Resetting,         // established, a factory reset sent: edits wait for its re-read
+        Disconnecting,     // the notice sent: nothing more goes out
+        Closing,           // the box of the disconnection shown: the link closes once the
+                           // box is closed and the notice answered or given up, so that
+                           // what was sent before it has reached the device
     };
     Q_ENUM(State)
 
@@ -42,30 +51,36 @@ public:
     DeviceConnection(QTimer *heartbeat, QObject *parent);
 
     State state() const { return stage; }
-    // On the way in, connected, or on the way out: the port is the link's.
-    bool inUse() const { return stage != State::Disconnected; }
+
+    // What the window may offer, by the stage alone.
+    // The device counts as connected: the title says so, and the commands
+    // that need a device are asked for rather than refused as unconnected.
+    bool showsConnected() const;
+    // A device command (a preset stored, recalled or pushed, the factory
+    // reset, the lock) goes out now; connected but busy otherwise.
+    bool takesCommands() const;
+    // The adapter's port is the program's, from its open until the link ends.
+    bool holdsPort() const;
+
     QStringList portQueue() const { return candidates; }
     QString currentPort() const { return port; }
 
     // Requests of the menus, the pages and the commands.
     void connectDevice();
+    // Connected: the notice, then the box; on the way in: the attempt ends.
     void disconnectDevice();
-    void tryFirstPort();
+    // Sent while established; while a read is on its way, held and sent once
+    // it is in, built from what it brought.
     void sendCommand(int type, int code, int index, int extra);
-    void sendCommandTo(const CommunicationType &link, int type, int code, int index, int extra);
     void sendHeartbeat();
-    // Sent only once the connection is established; its answer's re-read is
-    // then reported as the reset's and not as a connection.
+    // Sent only while established; its answer's re-read is then reported as
+    // the reset's and not as a connection.
     void requestFactoryReset();
 
     // Reports of the link.
     void onStatus(const CommunicationType &link, const LinkStatus &status);
     void onTimeout();
     void onAnswer(const CommunicationType &link, QByteArray answer);
-
-    // The deferred steps, run once each by a timer.
-    void finishDisconnect();
-    void rereadAfterReset();
 
 signals:
     // To the link.
@@ -79,24 +94,45 @@ signals:
     void loaded(DeviceConnection::Load what);
 
 private:
+    struct Held
+    {
+        int type;
+        int code;
+        int index;
+        int extra;
+    };
+
     void enter(State next);
+    void tryFirstPort();
     void openNextPort();
     void linkLost();
-    bool isCurrent(const CommunicationType &link) const;
-    // The stages in which the current link is the device's.
-    bool linkCurrent() const;
-    // Connected and not on the way out: what the device says is shown, and
-    // the user may disconnect.
-    bool connectedToStay() const;
+    void finishDisconnect();
+    // The way out: one of its two ends is in; the link closes after both.
+    void noticeSettled();
+    void closeWhenSettled();
+    void rereadAfterReset();
+    // Builds and sends whatever the stage, to the port shaken hands with.
+    void send(int type, int code, int index, int extra);
+    void sendHeld();
+    // An answer of the port shaken hands with, while the link is up.
+    bool isOurs(const CommunicationType &link) const;
 
     void onHandshakeAnswer(const CommunicationType &link, const QByteArray &rest);
-    void onFullDump(const CommunicationType &link, const QByteArray &rest);
-    void onRecalledPreset(const CommunicationType &link, const QByteArray &rest);
-    void onPushAnswer(const CommunicationType &link, const QByteArray &rest);
-    void onFactoryResetAnswer(const CommunicationType &link, const QByteArray &rest);
+    void onFullDump(const QByteArray &rest);
+    void onRecalledPreset(const QByteArray &rest);
+    void onDataBlock(int channel, const QByteArray &values);
+    void onPushAnswer();
+    void onFactoryResetAnswer();
 
     QTimer *heartbeat;
     State stage = State::Disconnected;
     QStringList candidates;
+    // The port asked for, then shaken hands with: "our port".
     QString port;
+    // Reading: the channel whose equaliser block is awaited, 0 for a preset.
+    int awaitedBlock = 0;
+    QList<Held> held;
+    // Of the way out: the notice's answer (or its end) is in; the box is closed.
+    bool noticeDone = false;
+    bool boxClosed = false;
 };

@@ -74,9 +74,13 @@ void CommunicationExecute::onDeviceInit(QString port, int baud)
         connect(device, &VKCommunicationBase::sigLinkStatus, this,
                 &CommunicationExecute::reportStatus);
     }
+    // Whatever was in flight or queued was meant for the port given up: the
+    // new one hears nothing before its own handshake, and bytes of an
+    // earlier connection cannot answer it.
+    forgetInFlight();
+    clearSendList();
+    readBuffers.clear();
     const CommunicationType link{SerialLink::kind(), port};
-    // Bytes of an earlier connection must not answer this one's handshake.
-    readBuffers.remove(linkKey(link));
     const bool ok = device->openDevice(port, baud);
     reportStatus(link, ok ? LinkStatus::opened() : LinkStatus::openFailed());
 }
@@ -102,14 +106,34 @@ void CommunicationExecute::clearSendList()
     sendKeyList = QList<QByteArray>();
 }
 
+bool CommunicationExecute::isForOpenPort(const SendMesStr &message) const
+{
+    return message.kind == SerialLink::kind() && device && device->isOpenFor(message.name);
+}
+
+void CommunicationExecute::forgetInFlight()
+{
+    resendTimer->stop();
+    retryCount = 0;
+    inFlight = false;
+    lateHead.clear();
+    lateAnswers = 0;
+}
+
 void CommunicationExecute::takeNextMessage()
 {
-    currentMessage = takeFirstMessage();
-    if (currentMessage.frame.isEmpty() || currentMessage.kind.isEmpty()
-        || unsigned(currentMessage.timeout) <= unsigned(kMinTimeoutMs)) {
-        retryCount = 0;
-        inFlight = false;
-        return;
+    for (;;) {
+        currentMessage = takeFirstMessage();
+        if (currentMessage.frame.isEmpty() || currentMessage.kind.isEmpty()
+            || unsigned(currentMessage.timeout) <= unsigned(kMinTimeoutMs)) {
+            retryCount = 0;
+            inFlight = false;
+            return;
+        }
+        // Queued for a link that has gone since: dropped unsent, so that it
+        // neither reaches the next port nor times out in its name.
+        if (isForOpenPort(currentMessage))
+            break;
     }
     retryCount = kTransmissions - 1;
     inFlight = true;
@@ -123,6 +147,13 @@ void CommunicationExecute::dropEarlierInput()
     // waits here.
     if (!checkFunc.load())
         return;
+    // Late answers that came while nothing was in flight are no longer
+    // awaited.
+    if (!lateHead.isEmpty()) {
+        for (const QByteArray &buffer : qAsConst(readBuffers))
+            lateAnswers -= buffer.count(lateHead);
+        lateAnswers = qMax(0, lateAnswers);
+    }
     readBuffers.clear();
     if (device)
         device->discardInput();
@@ -143,10 +174,10 @@ void CommunicationExecute::sendMessage(SendMesStr message)
 
 void CommunicationExecute::writeToDevice(SendMesStr message)
 {
-    if (message.kind != SerialLink::kind() || !device)
-        return;
-    // A port closed after a line failure gets nothing: the link refuses it.
-    device->writeDevice(message.frame);
+    // A port closed after a line failure, or opened since for another
+    // device, gets nothing.
+    if (isForOpenPort(message))
+        device->writeDevice(message.frame);
 }
 
 void CommunicationExecute::onTimeoutRewrite()
@@ -164,6 +195,24 @@ void CommunicationExecute::onTimeoutRewrite()
     clearSendList();
 }
 
+bool CommunicationExecute::takeAnswer(QByteArray &buffer, QByteArray &frame,
+                                      QByteArray &checkBytes)
+{
+    const FrameCheckFunc check = checkFunc.load();
+    const QByteArray head = currentMessage.replyHead;
+    for (;;) {
+        frame.clear();
+        checkBytes.clear();
+        if (!check(head, buffer, frame, checkBytes))
+            return false;
+        if (!inFlight || head.isEmpty() || lateAnswers <= 0 || head != lateHead)
+            return true;
+        // Every transmission of the message before may be answered, and the
+        // device answers in order: this one is a late answer of that message.
+        --lateAnswers;
+    }
+}
+
 void CommunicationExecute::onReadData(CommunicationType link, QByteArray bytes)
 {
     if (link.kind.isEmpty())
@@ -172,14 +221,13 @@ void CommunicationExecute::onReadData(CommunicationType link, QByteArray bytes)
     QByteArray buffer = readBuffers.value(key) + bytes;
     if (buffer.isEmpty())
         return;
-    const FrameCheckFunc check = checkFunc.load();
-    if (!check) {
+    if (!checkFunc.load()) {
         emit sigReadyRead(link, buffer);
         return;
     }
     QByteArray frame;
     QByteArray checkBytes;
-    const bool ok = check(currentMessage.replyHead, buffer, frame, checkBytes);
+    const bool ok = takeAnswer(buffer, frame, checkBytes);
     if (!inFlight && buffer.size() > kIdleBufferCap)
         buffer = buffer.right(kIdleBufferCap);
     readBuffers.insert(key, buffer);
@@ -190,6 +238,10 @@ void CommunicationExecute::onReadData(CommunicationType link, QByteArray bytes)
     if (!checkBytes.isEmpty())
         emit sigCheck(link, checkBytes);
     resendTimer->stop();
+    if (inFlight) {
+        lateHead = currentMessage.replyHead;
+        lateAnswers = kTransmissions - 1 - retryCount;
+    }
     inFlight = false;
     takeNextMessage();
 }
@@ -202,7 +254,5 @@ void CommunicationExecute::Close()
         device = nullptr;
     }
     clearSendList();
-    retryCount = 0;
-    inFlight = false;
-    resendTimer->stop();
+    forgetInFlight();
 }

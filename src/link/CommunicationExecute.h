@@ -34,6 +34,8 @@ public:
     // "SERIAL_PORT:<port>" for the serial link; the kind alone without a name.
     static QString linkKey(const CommunicationType &link);
 
+    // Writes the frame only to the port the message names, and only while
+    // that port is the one open.
     void writeToDevice(SendMesStr message);
     SendMesStr takeFirstMessage();
     void sendMessage(SendMesStr message);
@@ -67,6 +69,14 @@ private:
     CommunicationExecute();
     ~CommunicationExecute() override;
     void takeNextMessage();
+    // The message goes to the port open now: a message for a port given up
+    // or gone is never written, nor timed.
+    bool isForOpenPort(const SendMesStr &message) const;
+    // Nothing in flight, no resend due, no late answer awaited.
+    void forgetInFlight();
+    // Cuts the next answer for the message in flight out of the buffer,
+    // passing over the late answers of the message before it.
+    bool takeAnswer(QByteArray &buffer, QByteArray &frame, QByteArray &checkBytes);
     // The one place where the link's status becomes the main window's text.
     void reportStatus(const CommunicationType &link, const LinkStatus &status);
     // Bytes that arrived before a message's first transmission cannot be its
@@ -77,4 +87,9 @@ private:
     // From the first transmission until the answer is accepted, the time-out
     // is reported or the link is closed.
     bool inFlight = false;
+    // A message sent k times may still get k-1 answers after the one taken:
+    // with the same head they are its own, not the next message's, which
+    // is then sent again rather than taken for answered.
+    QByteArray lateHead;
+    int lateAnswers = 0;
 };

@@ -33,6 +33,11 @@ bool CommunicationSerialPort::isDeviceOpen() const
     return port && port->isOpen();
 }
 
+bool CommunicationSerialPort::isOpenFor(const QString &name) const
+{
+    return isDeviceOpen() && name == portName;
+}
+
 bool CommunicationSerialPort::writeDevice(const QByteArray &bytes)
 {
     return isDeviceOpen() && port->write(bytes) == bytes.size();

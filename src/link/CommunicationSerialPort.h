@@ -26,6 +26,7 @@ public:
     // The base's operations: openDevice is initDevice.
     bool openDevice(const QString &address, int rate) override;
     bool isDeviceOpen() const override;
+    bool isOpenFor(const QString &name) const override;
     bool writeDevice(const QByteArray &bytes) override;
     void discardInput() override;
     void sendErrorMessage(const LinkStatus &status);

@@ -67,6 +67,11 @@ bool CommunicationSocket::isDeviceOpen() const
     return socket && socket->state() == QAbstractSocket::BoundState;
 }
 
+bool CommunicationSocket::isOpenFor(const QString &) const
+{
+    return isDeviceOpen();
+}
+
 bool CommunicationSocket::writeDevice(const QByteArray &bytes)
 {
     if (!isDeviceOpen() || peerAddress.isNull())

@@ -28,6 +28,8 @@ public:
     // number, and the rate means nothing to a socket.
     bool openDevice(const QString &address, int rate) override;
     bool isDeviceOpen() const override;
+    // Writes go to the sender of the last datagram, whatever the name.
+    bool isOpenFor(const QString &name) const override;
     bool writeDevice(const QByteArray &bytes) override;
     void discardInput() override;
 

@@ -2,6 +2,10 @@
 
 #include <QMetaObject>
 
+#ifdef Q_OS_UNIX
+#include <poll.h>
+#endif
+
 SerialLine::SerialLine(QObject *parent) : QSerialPort(parent)
 {
     connect(this, &QSerialPort::errorOccurred, this, &SerialLine::onPortError);
@@ -49,6 +53,11 @@ void SerialLine::onPortError(QSerialPort::SerialPortError error)
         emit openError(error);
         return;
     }
+    if (error == QSerialPort::ReadError && !isHungUp()) {
+        // Nothing was there to read: the line itself is fine.
+        clearError();
+        return;
+    }
     if (error == QSerialPort::ReadError || error == QSerialPort::ResourceError) {
         if (lost)
             return;
@@ -58,6 +67,21 @@ void SerialLine::onPortError(QSerialPort::SerialPortError error)
             this, [this, failed] { closeLostLine(failed); }, Qt::QueuedConnection);
     }
     emit lineError(error);
+}
+
+bool SerialLine::isHungUp() const
+{
+#ifdef Q_OS_UNIX
+    if (!isOpen())
+        return true;
+    pollfd line{int(handle()), POLLIN, 0};
+    if (::poll(&line, 1, 0) < 0)
+        return true;
+    return (line.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+#else
+    // Without a way to ask, every read error counts as a lost line.
+    return true;
+#endif
 }
 
 void SerialLine::closeLostLine(quint32 opening)

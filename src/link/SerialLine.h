@@ -3,9 +3,12 @@
 // It opens a port at a baud rate, 8 data bits, no parity, one stop bit and
 // no flow control, with every setting checked: a port that refuses one is
 // reported and closed again, and the opening counts as failed. A lost line
-// (the adapter pulled: read and resource errors, which an unplugged adapter
-// repeats endlessly) is reported once per opening and closed, later than
-// the port's own signal, in the middle of which the port cannot be closed.
+// (the adapter pulled: resource errors, and read errors while the line is
+// hung up, which an unplugged adapter repeats endlessly) is reported once
+// per opening and closed, later than the port's own signal, in the middle
+// of which the port cannot be closed. A read error on a line that is still
+// up is none: the port reports one whenever it finds nothing to read where
+// it had seen bytes waiting, as after input was dropped.
 // Each user opens its own.
 
 #include <QSerialPort>
@@ -28,6 +31,9 @@ public:
     // Closing a port that is not open does nothing: the port itself would
     // report NotOpenError.
     void close() override;
+
+    // The line's far end is gone (the adapter pulled, the line hung up).
+    bool isHungUp() const;
 
 signals:
     // What the port reports while it opens; an open that fails says why.

@@ -23,6 +23,9 @@ public:
     // link, a local port number for the UDP link, which has no rate).
     virtual bool openDevice(const QString &address, int rate) = 0;
     virtual bool isDeviceOpen() const = 0;
+    // Open, and the device a message of this name is meant for (the serial
+    // link: the port opened last).
+    virtual bool isOpenFor(const QString &name) const = 0;
     // False when nothing could be written, as to a device that is not open.
     virtual bool writeDevice(const QByteArray &bytes) = 0;
     // Drops whatever the device has received and not yet passed on; nothing

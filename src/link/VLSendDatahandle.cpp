@@ -5,6 +5,9 @@
 #include <QMutexLocker>
 #include <QThread>
 
+#include <algorithm>
+#include <iterator>
+
 VLSendDatahandle *VLSendDatahandle::instance = nullptr;
 
 VLSendDatahandle::VLSendDatahandle()
@@ -34,6 +37,15 @@ void VLSendDatahandle::shutdown()
     thread->wait();
 }
 
+void VLSendDatahandle::fence()
+{
+    if (!instance || QThread::currentThread() == instance->thread()
+        || !instance->thread()->isRunning())
+        return;
+    // Queued events are delivered in order: this one comes after them all.
+    QMetaObject::invokeMethod(instance, [] {}, Qt::BlockingQueuedConnection);
+}
+
 bool VLSendDatahandle::isEqualiserFrame(const QByteArray &frame)
 {
     // The device group's code 4 stores a preset.
@@ -41,34 +53,28 @@ bool VLSendDatahandle::isEqualiserFrame(const QByteArray &frame)
            && quint8(frame.at(Frame::ChannelByte)) != Channel::Device;
 }
 
-bool VLSendDatahandle::isPresetStore(const QByteArray &frame)
+bool VLSendDatahandle::isBarrier(const QByteArray &frame)
 {
-    return frame.size() > Frame::ValueByte + 1
-           && quint8(frame.at(Frame::ChannelByte)) == Channel::Device
-           && quint8(frame.at(Frame::CodeByte)) == DeviceCode::StorePreset;
+    if (frame.size() <= Frame::CodeByte)
+        return false;
+    const quint8 channel = quint8(frame.at(Frame::ChannelByte));
+    const quint8 code = quint8(frame.at(Frame::CodeByte));
+    if (channel == Channel::Device) {
+        static const quint8 kBarriers[] = {DeviceCode::ReadAll, DeviceCode::RecallPreset,
+                                           DeviceCode::StorePreset, DeviceCode::PushPreset,
+                                           DeviceCode::FactoryReset};
+        return std::find(std::begin(kBarriers), std::end(kBarriers), code) != std::end(kBarriers);
+    }
+    return code == Code::EqReset && Channel::isChannel(channel);
 }
 
 QByteArray VLSendDatahandle::messageKey(const QByteArray &frame)
 {
-    // Where the newest value wins, channel and code are the key; where a
-    // byte says which thing is meant (a band, a preset slot), it joins the
-    // key, so that two of them never merge into one.
-    struct Extension
-    {
-        bool (*applies)(const QByteArray &);
-        int byte;
-    };
-    static const Extension kExtensions[] = {
-        {&VLSendDatahandle::isEqualiserFrame, Frame::BandByte},
-        {&VLSendDatahandle::isPresetStore, Frame::ValueByte},
-    };
+    // Where the newest value wins, channel and code are the key; the band
+    // joins it, so that edits of two bands never merge into one.
     QByteArray key = frame.mid(Frame::ChannelByte, 2);
-    for (const Extension &extension : kExtensions) {
-        if (extension.applies(frame)) {
-            key.append(frame.at(extension.byte));
-            break;
-        }
-    }
+    if (isEqualiserFrame(frame))
+        key.append(frame.at(Frame::BandByte));
     return key;
 }
 
@@ -81,7 +87,11 @@ void VLSendDatahandle::addMessage(QList<SendMesStr> &messages, QList<QByteArray>
                                   const SendMesStr &message)
 {
     const QByteArray key = messageKey(message.frame);
-    const int i = keys.indexOf(key);
+    // Only what waits behind the last barrier may merge.
+    int from = messages.size();
+    while (from > 0 && !isBarrier(messages.at(from - 1).frame))
+        --from;
+    const int i = isBarrier(message.frame) ? -1 : keys.indexOf(key, from);
     if (i < 0) {
         messages.append(message);
         keys.append(key);

@@ -8,9 +8,6 @@
 
 namespace {
 
-// Far beyond what two keys need; a bigger file is not the program's.
-constexpr qint64 kMaxSettingsSize = 1024 * 1024;
-
 const QString kSection = QStringLiteral("config");
 
 } // namespace
@@ -28,7 +25,7 @@ bool IniHelper::readConfig(const QString &fileName, const QString &key, QString 
     // A missing or unreadable file, or something other than a file, reads
     // as one without the key.
     QByteArray text;
-    if (PlainFile::read(fileName, kMaxSettingsSize, text))
+    if (PlainFile::read(fileName, MaxFileSize, text))
         value = IniText::value(text, kSection, key);
     return true;
 }
@@ -42,7 +39,7 @@ bool IniHelper::writeConfig(const QString &fileName, const QString &key, const Q
     if (kind == PlainFile::Kind::Other)
         return false;
     // Unread, the file's other keys would be lost with the write.
-    if (kind == PlainFile::Kind::Regular && !PlainFile::read(fileName, kMaxSettingsSize, text))
+    if (kind == PlainFile::Kind::Regular && !PlainFile::read(fileName, MaxFileSize, text))
         return false;
     QByteArray updated;
     if (!IniText::withValue(text, kSection, key, value, updated))

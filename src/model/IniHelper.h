@@ -11,6 +11,10 @@
 class IniHelper
 {
 public:
+    // The largest file read or rewritten: far beyond what two keys need, a
+    // bigger one is not the program's.
+    static constexpr qint64 MaxFileSize = 1024 * 1024;
+
     // False only for an empty file name or key; a missing key gives "".
     static bool readConfig(const QString &fileName, const QString &key, QString &value);
     // True only when the value really is in the file.

@@ -1,7 +1,11 @@
 #include "Prompts.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QIcon>
+#include <QPushButton>
 #include <QRegularExpression>
 
 namespace {
@@ -11,23 +15,83 @@ Prompts *installed = nullptr;
 
 Prompts::~Prompts() = default;
 
+QMessageBox::StandardButton Prompts::run(QMessageBox &box, Tie tie)
+{
+    open.append({&box, tie});
+    const int result = box.exec();
+    for (int i = 0; i < open.size(); ++i) {
+        if (open.at(i).box == &box) {
+            open.removeAt(i);
+            break;
+        }
+    }
+    // As Qt's own static functions read their box.
+    if (result == -1)
+        return QMessageBox::Cancel;
+    return box.standardButton(box.clickedButton());
+}
+
+namespace {
+
+// Built as Qt's static functions build theirs (the default button named, or
+// else the first that accepts), with the Escape button named, so that a box
+// closed from outside answers what Escape answers.
+void addButtons(QMessageBox &box, QMessageBox::StandardButtons buttons,
+                QMessageBox::StandardButton defaultButton, QMessageBox::StandardButton escape)
+{
+    for (uint mask = QMessageBox::FirstButton; mask <= QMessageBox::LastButton; mask <<= 1) {
+        if (!(buttons & mask))
+            continue;
+        QPushButton *button = box.addButton(QMessageBox::StandardButton(mask));
+        if (box.defaultButton())
+            continue;
+        if (defaultButton == QMessageBox::NoButton
+                ? box.buttonRole(button) == QMessageBox::AcceptRole
+                : mask == uint(defaultButton))
+            box.setDefaultButton(button);
+    }
+    if (buttons & escape)
+        box.setEscapeButton(escape);
+}
+
+} // namespace
+
 QMessageBox::StandardButton Prompts::information(QWidget *parent, const QString &title,
                                                  const QString &text,
-                                                 QMessageBox::StandardButtons buttons)
+                                                 QMessageBox::StandardButtons buttons, Tie tie)
 {
-    return QMessageBox::information(parent, title, text, buttons);
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::NoButton, parent);
+    addButtons(box, buttons, QMessageBox::NoButton, QMessageBox::Ok);
+    return run(box, tie);
 }
 
 QMessageBox::StandardButton Prompts::question(QWidget *parent, const QString &title,
                                               const QString &text,
-                                              QMessageBox::StandardButtons buttons)
+                                              QMessageBox::StandardButtons buttons,
+                                              QMessageBox::StandardButton defaultButton, Tie tie)
 {
-    return QMessageBox::question(parent, title, text, buttons);
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    addButtons(box, buttons, defaultButton, QMessageBox::No);
+    return run(box, tie);
 }
 
-void Prompts::about(QWidget *parent, const QString &title, const QString &text)
+void Prompts::about(QWidget *parent, const QString &title, const QString &text, Tie tie)
 {
-    QMessageBox::about(parent, title, text);
+    // Qt's about box: the application's icon in place of the information sign.
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
+    const QIcon icon = box.windowIcon();
+    box.setIconPixmap(icon.pixmap(icon.actualSize(QSize(64, 64))));
+    box.setEscapeButton(QMessageBox::Ok);
+    run(box, tie);
+}
+
+void Prompts::dismiss(Tie tie)
+{
+    const QList<Open> boxes = open;
+    for (const Open &o : boxes) {
+        if (o.tie == tie && o.box->escapeButton())
+            o.box->escapeButton()->click();
+    }
 }
 
 int Prompts::exec(QDialog *dialog)
@@ -42,6 +106,17 @@ QString extensionOf(const QString &filter)
 {
     static const QRegularExpression pattern(QStringLiteral("\\(\\s*\\*\\.([^\\s*?\\[\\]()]+)"));
     return pattern.match(filter).captured(1);
+}
+
+// Qt's dialog adds the extension only to a name with no dot anywhere in
+// its path; the name saved ends in it (in any letter case) whatever dots
+// it holds.
+QString withExtension(const QString &name, const QString &extension)
+{
+    const QString suffix = QLatin1Char('.') + extension;
+    if (name.isEmpty() || extension.isEmpty() || name.endsWith(suffix, Qt::CaseInsensitive))
+        return name;
+    return name + suffix;
 }
 
 // Read as the static QFileDialog functions read their dialog.
@@ -69,9 +144,23 @@ QString Prompts::getSaveFileName(QWidget *parent, const QString &caption, const 
     QFileDialog dialog(parent, caption, dir, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    // Qt's own dialog adds nothing to a typed name unless told.
-    dialog.setDefaultSuffix(extensionOf(filter));
-    return chosenFile(*this, dialog);
+    // The dialog would ask about the name as typed, not the one saved.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    const QString extension = extensionOf(filter);
+    for (;;) {
+        const QString name = withExtension(chosenFile(*this, dialog), extension);
+        const QFileInfo info(name);
+        if (name.isEmpty() || (!info.exists() && !info.isSymLink()))
+            return name;
+        const QString text =
+            QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(info.fileName());
+        // As the dialog asks it: No unless the user chooses otherwise.
+        if (question(parent, caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            == QMessageBox::Yes)
+            return name;
+        // No goes back to the dialog, as with the dialog's own question.
+        dialog.selectFile(name);
+    }
 }
 
 int Prompts::execFileDialog(QFileDialog *dialog)

@@ -3,6 +3,7 @@
 // message boxes, file dialogs and the exec of a dialog. The default makes the
 // plain Qt calls; tests install their own to record and answer them.
 
+#include <QList>
 #include <QMessageBox>
 #include <QString>
 
@@ -13,20 +14,31 @@ class QWidget;
 class Prompts
 {
 public:
+    // What a box stands for. A box tied to the device connection says
+    // something the connection stands behind, or asks what only it can do;
+    // when the connection ends it closes as its Escape button would (a
+    // question answers No).
+    enum class Tie { None, Connection };
+
     virtual ~Prompts();
 
     virtual QMessageBox::StandardButton information(
         QWidget *parent, const QString &title, const QString &text,
-        QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+        QMessageBox::StandardButtons buttons = QMessageBox::Ok, Tie tie = Tie::None);
     virtual QMessageBox::StandardButton question(
         QWidget *parent, const QString &title, const QString &text,
-        QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No);
+        QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton, Tie tie = Tie::None);
     // Qt's about box: one OK button, the application's icon.
-    virtual void about(QWidget *parent, const QString &title, const QString &text);
+    virtual void about(QWidget *parent, const QString &title, const QString &text,
+                       Tie tie = Tie::None);
+    // Closes every open box of that tie; those opened later stay.
+    virtual void dismiss(Tie tie);
     virtual int exec(QDialog *dialog);
     // Qt's file dialogs, built here and run by execFileDialog; empty when
-    // cancelled. The save dialog gives a name typed without an extension
-    // the one its filter names, as the platforms' own dialogs do.
+    // cancelled. The save dialog's name always ends in the extension its
+    // filter names (added when it does not), and question() asks before a
+    // file of that final name is replaced.
     virtual QString getOpenFileName(QWidget *parent, const QString &caption,
                                     const QString &dir, const QString &filter);
     QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
@@ -37,4 +49,14 @@ public:
     // The caller keeps ownership of what it installs.
     static Prompts &current();
     static void install(Prompts *prompts);
+
+private:
+    struct Open
+    {
+        QMessageBox *box;
+        Tie tie;
+    };
+    QMessageBox::StandardButton run(QMessageBox &box, Tie tie);
+
+    QList<Open> open;
 };

@@ -220,7 +220,7 @@ void MainWindow::updateTitle()
     // Fixed texts, picked by the language index rather than a catalogue.
     static const char *const kStates[2][2] = {{"(未连接)", "(Disconnected)"},
                                               {"(已连接)", "(connected)"}};
-    const bool connected = AllData::isConnected();
+    const bool connected = connection && connection->showsConnected();
     const bool english = AllData::language != 0;
     setWindowTitle(AllData::model + QLatin1Char(' ')
                    + QString::fromUtf8(kStates[connected][english]));
@@ -274,7 +274,7 @@ void MainWindow::onAction_update()
 {
     // The main link holds the port from its open on, and a connection that
     // completed under the dialog would share the line with the download.
-    if (connection->inUse()) {
+    if (connection->holdsPort()) {
         Prompts::current().information(this, labelText("更新"), labelText("请先断开设备后再更新!"),
                                        QMessageBox::Ok);
         return;

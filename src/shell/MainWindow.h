@@ -86,11 +86,6 @@ private:
     // Device connection, handed to the connection.
     void messageToCommand(const MessageCtl &msg);
     void sendCommand(int type, int code, int index, int extra);
-    void sendCommandTo(const CommunicationType &link, int type, int code, int index, int extra);
-    void tryFirstPort();
-    void finishDisconnect();
-    void parseDataBlock(QByteArray values, int t);
-    void rereadAfterReset();
     // What the window shows of the connection.
     void onConnectionState(DeviceConnection::State state);
     void onDeviceLoaded(DeviceConnection::Load what);
@@ -98,6 +93,10 @@ private:
     // Presets, factory reset and panel lock.
     int recallActionIndex(QAction *action) const;
     int storeActionIndex(QAction *action) const;
+    // Whether the connection takes a click of a preset menu; a refused click
+    // is told or undone here.
+    bool presetMenuTaken(QAction *action, int menu);
+    bool lockTaken();
     void updateModeChecks(int mode, int menu);
     void applyLockState();
     void updateLockButton();

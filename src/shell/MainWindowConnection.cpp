@@ -8,22 +8,21 @@
 #include "HomeWindow.h"
 #include "Prompts.h"
 #include "ShellShared.h"
+#include "SystemWindows.h"
 
 void MainWindow::showHint(const char *text)
 {
+    // Shown while connected, a hint is the connection's news, which ends
+    // with it; the boxes of its end are not.
+    const Prompts::Tie tie =
+        connection->showsConnected() ? Prompts::Tie::Connection : Prompts::Tie::None;
     Prompts::current().information(this, Shell::labelText("提示"), Shell::labelText(text),
-                                   QMessageBox::Ok);
+                                   QMessageBox::Ok, tie);
 }
 
 void MainWindow::sendCommand(int type, int code, int index, int extra)
 {
     connection->sendCommand(type, code, index, extra);
-}
-
-void MainWindow::sendCommandTo(const CommunicationType &link, int type, int code, int index,
-                               int extra)
-{
-    connection->sendCommandTo(link, type, code, index, extra);
 }
 
 void MainWindow::onMessageHandle(MessageCtl msg)
@@ -46,11 +45,6 @@ void MainWindow::onConnect()
     connection->connectDevice();
 }
 
-void MainWindow::tryFirstPort()
-{
-    connection->tryFirstPort();
-}
-
 void MainWindow::onDeviceStatus(CommunicationType link, QString text)
 {
     connection->onStatus(link, LinkStatus::fromText(text));
@@ -66,38 +60,25 @@ void MainWindow::onDisConnect()
     connection->disconnectDevice();
 }
 
-void MainWindow::finishDisconnect()
-{
-    connection->finishDisconnect();
-}
-
 void MainWindow::onReadyRead(CommunicationType link, QByteArray answer)
 {
     connection->onAnswer(link, answer);
 }
 
-void MainWindow::parseDataBlock(QByteArray values, int t)
+void MainWindow::onConnectionState(DeviceConnection::State)
 {
-    AllData::dataBlockFromBytes(t, values);
-}
-
-void MainWindow::rereadAfterReset()
-{
-    connection->rereadAfterReset();
-}
-
-void MainWindow::onConnectionState(DeviceConnection::State state)
-{
-    // The title follows the link at the full dump and at the link's end;
-    // the handshake answer alone does not show it connected.
-    if (state == DeviceConnection::State::Established
-        || state == DeviceConnection::State::Disconnected)
-        updateTitle();
+    updateTitle();
+    // What was shown of the connection no longer holds, and a question
+    // about it could no longer be acted on.
+    if (!connection->showsConnected())
+        Prompts::current().dismiss(Prompts::Tie::Connection);
 }
 
 void MainWindow::onDeviceLoaded(DeviceConnection::Load what)
 {
     homeWindow->updateData();
+    // The volume page shows values of the block too.
+    systemWindows->updateData();
     if (what == DeviceConnection::Load::DataBlock)
         return;
     // A recalled preset brings a lock byte too, but only a full dump puts

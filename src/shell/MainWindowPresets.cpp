@@ -64,16 +64,26 @@ void MainWindow::updateModeChecks(int mode, int menu)
     shownMode[menu] = mode >= 1 && mode <= Shell::PresetItems ? mode : 0;
 }
 
-void MainWindow::onUserModeLoad(QAction *action)
+bool MainWindow::presetMenuTaken(QAction *action, int menu)
 {
-    if (!AllData::isConnected()) {
+    // The stage decides: unconnected, the box; connected but busy (a read,
+    // a reset or the disconnection under way), nothing is done.
+    const bool connected = connection->showsConnected();
+    if (connected && connection->takesCommands())
+        return true;
+    if (!connected)
         Prompts::current().information(this, kPresetBoxTitle, labelText("网络未连接!"),
                                        QMessageBox::Ok);
-        action->setChecked(false);
-        // The group has already moved the mark to the refused item.
-        updateModeChecks(shownMode[kRecallMenu], kRecallMenu);
+    action->setChecked(false);
+    // The group has already moved the mark to the refused item.
+    updateModeChecks(shownMode[menu], menu);
+    return false;
+}
+
+void MainWindow::onUserModeLoad(QAction *action)
+{
+    if (!presetMenuTaken(action, kRecallMenu))
         return;
-    }
     const int index = recallActionIndex(action);
     if (index >= 0) {
         AllData::params.userMode = static_cast<uint8_t>(index + 1);
@@ -110,13 +120,8 @@ void MainWindow::loadPresetFile()
 
 void MainWindow::onUserModeSave(QAction *action)
 {
-    if (!AllData::isConnected()) {
-        Prompts::current().information(this, kPresetBoxTitle, labelText("网络未连接!"),
-                                       QMessageBox::Ok);
-        action->setChecked(false);
-        updateModeChecks(shownMode[kStoreMenu], kStoreMenu);
+    if (!presetMenuTaken(action, kStoreMenu))
         return;
-    }
     if (action == storeToPcAction) {
         savePresetFile();
         return;
@@ -127,7 +132,8 @@ void MainWindow::onUserModeSave(QAction *action)
     const int n = index + 1;
     sendCommand(Channel::Device, DeviceCode::StorePreset, n, -1);
     updateModeChecks(n, kStoreMenu);
-    Prompts::current().about(nullptr, AllData::model, labelText("保存完成!"));
+    Prompts::current().about(nullptr, AllData::model, labelText("保存完成!"),
+                             Prompts::Tie::Connection);
     AllData::params.userMode = static_cast<uint8_t>(n);
     updateModeChecks(n, kRecallMenu);
 }
@@ -148,22 +154,41 @@ void MainWindow::savePresetFile()
 
 void MainWindow::onRestoreFactory()
 {
-    if (!AllData::isConnected()) {
+    if (!connection->showsConnected()) {
         Prompts::current().information(this, kFactoryBoxTitle, labelText("网络未连接!"),
                                        QMessageBox::Ok);
         return;
     }
-    const QMessageBox::StandardButton answer = Prompts::current().question(
-        this, QString(), labelText("恢复出厂设置 ？"), QMessageBox::Yes | QMessageBox::No);
-    // The link may have dropped while the question was open: then nothing
-    // is sent and nothing is awaited.
+    // Asked only where its Yes acts: not while a reset, a read or the
+    // disconnection is under way.
+    if (!connection->takesCommands())
+        return;
+    const QMessageBox::StandardButton answer =
+        Prompts::current().question(this, QString(), labelText("恢复出厂设置 ？"),
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton,
+                                    Prompts::Tie::Connection);
     if (answer != QMessageBox::Yes)
         return;
     connection->requestFactoryReset();
 }
 
+bool MainWindow::lockTaken()
+{
+    // Connected but busy, the lock would go out after the block that is on
+    // its way has put its own lock byte back.
+    if (connection->showsConnected() && !connection->takesCommands()) {
+        const bool locked = AllData::params.panelLock != 0;
+        unlockAction->setChecked(!locked);
+        lockAction->setChecked(locked);
+        return false;
+    }
+    return true;
+}
+
 void MainWindow::onActionLock()
 {
+    if (!lockTaken())
+        return;
     if (AllData::params.panelLock == 1) {
         lockAction->setChecked(true);
         return;
@@ -176,6 +201,8 @@ void MainWindow::onActionLock()
 
 void MainWindow::onActionUnLock()
 {
+    if (!lockTaken())
+        return;
     if (AllData::params.panelLock == 0) {
         unlockAction->setChecked(true);
         return;

@@ -105,6 +105,8 @@ void UpdateDialog::on_updata_clicked()
         return;
     }
     setEnabled(false);
+    // Ports left by an earlier attempt would be tried before the device.
+    portQueue.clear();
     for (const PortEntry &entry : availablePortList())
         portQueue.append(entry.name);
     if (portQueue.isEmpty()) {
@@ -159,8 +161,9 @@ void UpdateDialog::inform(const QString &text)
 
 void UpdateDialog::closeEvent(QCloseEvent *event)
 {
-    const int value = ui->progressBar->value();
-    if (downloading && value >= 1 && value <= 99) {
+    // Also before the first percentage: the header exchange and the pause
+    // after it are part of the download.
+    if (downloading) {
         inform(labelText("请等待固件更新完成!"));
         event->ignore();
         return;

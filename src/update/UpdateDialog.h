@@ -46,11 +46,12 @@ private:
     void endDownload(const QString &text);
     void inform(const QString &text);
 
-    QStringList portQueue; // ports still to be tried, front first
+    QStringList portQueue; // ports still to be tried in this download, front first
     int baudRate = 0;
     Ui_UpdateDialog *ui = nullptr;
     UpdateThread *updateThread = nullptr;
-    // A download this dialog started is under way; codes and progress that
-    // arrive at any other time belong to nobody.
+    // A download this dialog started is under way (the dialog does not
+    // close meanwhile); codes and progress that arrive at any other time
+    // belong to nobody.
     bool downloading = false;
 };

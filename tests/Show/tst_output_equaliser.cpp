@@ -43,9 +43,10 @@ private slots:
             QCOMPARE(r.bandFreq[band], 1000);
             QCOMPARE(int(r.bandQ[band]), 12);
             const QString n = QString::number(band + 1);
-            QCOMPARE(f.text("lineEdit_gain" + n), QString("+3.1dB"));
+            // The stored step 105 and Q byte 12, not the dragged values.
+            QCOMPARE(f.text("lineEdit_gain" + n), QString("+3.0dB"));
             QCOMPARE(f.text("lineEdit_f" + n), QString("1000Hz"));
-            QCOMPARE(f.text("lineEdit_q" + n), QString("1.23"));
+            QCOMPARE(f.text("lineEdit_q" + n), QString("1.2"));
             QCOMPARE(f.reports(), QStringList{reportText(channel, 4, band)});
         });
     }

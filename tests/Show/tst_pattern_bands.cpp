@@ -126,16 +126,16 @@ void PatternBandsTest::bandEdit_data()
     };
     // Start-up defaults: gain 90 (0 dB), Q byte 4, peaking, 50 + 80 x band Hz.
     const Row rows[] = {
-        {"gain +2.5dB", "gain", 0, "+2.5dB", 102, -1, -1, -1, true, "+2.5dB"},
+        {"gain +2.5dB shows the stored +2.4dB", "gain", 0, "+2.5dB", 102, -1, -1, -1, true, "+2.4dB"},
         {"gain -30 clamps", "gain", 1, "-30", 0, -1, -1, -1, true, "-18.0dB"},
         {"gain 30 clamps", "gain", 6, "30", 180, -1, -1, -1, true, "+18.0dB"},
         {"gain -0.2 one step", "gain", 2, "-0.2", 89, -1, -1, -1, true, "-0.2dB"},
-        {"gain 3.33 truncates", "gain", 3, "3.33", 106, -1, -1, -1, true, "+3.3dB"},
+        {"gain 3.33 truncates", "gain", 3, "3.33", 106, -1, -1, -1, true, "+3.2dB"},
         {"gain 1e3 sanitised to 13", "gain", 4, "1e3", 155, -1, -1, -1, true, "+13.0dB"},
-        {"gain -0.04 keeps its sign", "gain", 5, "-0.04", 89, -1, -1, -1, true, "-0.0dB"},
-        {"gain 0 is stored", "gain", 0, "0", -1, -1, -1, -1, false, "0"},
-        {"gain empty is 0 dB", "gain", 1, "", -1, -1, -1, -1, false, ""},
-        {"gain 0.19 same step", "gain", 2, "0.19", -1, -1, -1, -1, false, "0.19"},
+        {"gain -0.04 shows the stored -0.2dB", "gain", 5, "-0.04", 89, -1, -1, -1, true, "-0.2dB"},
+        {"gain 0 is stored", "gain", 0, "0", -1, -1, -1, -1, false, "+0.0dB"},
+        {"gain empty is 0 dB", "gain", 1, "", -1, -1, -1, -1, false, "+0.0dB"},
+        {"gain 0.19 same step", "gain", 2, "0.19", -1, -1, -1, -1, false, "+0.0dB"},
         {"freq 1000", "freq", 2, "1000", -1, 1000, -1, -1, true, "1000Hz"},
         {"freq 1000Hz", "freq", 3, "1000Hz", -1, 1000, -1, -1, true, "1000Hz"},
         {"freq 1e3 sanitised to 13", "freq", 0, "1e3", -1, 20, -1, -1, true, "20Hz"},
@@ -143,21 +143,21 @@ void PatternBandsTest::bandEdit_data()
         {"freq empty", "freq", 5, "", -1, 20, -1, -1, true, "20Hz"},
         {"freq letters", "freq", 6, "abc", -1, 20, -1, -1, true, "20Hz"},
         {"freq 25000 clamps", "freq", 1, "25000", -1, 20000, -1, -1, true, "20000Hz"},
-        {"freq stored", "freq", 0, "50", -1, -1, -1, -1, false, "50"},
+        {"freq stored", "freq", 0, "50", -1, -1, -1, -1, false, "50Hz"},
         {"q 0.7", "q", 0, "0.7", -1, -1, 7, -1, true, "0.7"},
         {"q 1.3", "q", 1, "1.3", -1, -1, 13, -1, true, "1.3"},
         {"q 2.5", "q", 6, "2.5", -1, -1, 25, -1, true, "2.5"},
         {"q 30 clamps", "q", 2, "30", -1, -1, 200, -1, true, "20"},
         {"q 1e3 sanitised to 13", "q", 3, "1e3", -1, -1, 130, -1, true, "13"},
-        {"q 0 clamps to stored 0.4", "q", 4, "0", -1, -1, -1, -1, false, "0"},
-        {"q 0.45 same byte", "q", 5, "0.45", -1, -1, -1, -1, false, "0.45"},
-        {"q empty", "q", 6, "", -1, -1, -1, -1, false, ""},
+        {"q 0 clamps to stored 0.4", "q", 4, "0", -1, -1, -1, -1, false, "0.4"},
+        {"q 0.45 same byte", "q", 5, "0.45", -1, -1, -1, -1, false, "0.4"},
+        {"q empty", "q", 6, "", -1, -1, -1, -1, false, "0.4"},
         {"slider 100", "slider", 3, "100", 100, -1, -1, -1, true, "+2.0dB"},
         {"slider 0", "slider", 6, "0", 0, -1, -1, -1, true, "-18.0dB"},
         {"type high shelf", "type", 4, "2", -1, -1, -1, 2, true, ""},
         {"type low shelf", "type", 0, "1", -1, -1, -1, 1, true, ""},
         {"type stored", "type", 1, "0", -1, -1, -1, -1, false, ""},
-        {"drag band 2", "drag", 2, "1000,3.1,1.23,2", 105, 1000, 12, -1, true, "+3.1dB"},
+        {"drag band 2", "drag", 2, "1000,3.1,1.23,2", 105, 1000, 12, -1, true, "+3.0dB"},
         {"drag last band", "drag", 6, "20000,-18,20,6", 0, 20000, 200, -1, true, "-18.0dB"},
         {"drag Q 0.7", "drag", 0, "50,0,0.7,0", -1, -1, 7, -1, true, "+0.0dB"},
         {"drag gain -0", "drag", 1, "1000,-0,2,1", -1, 1000, 20, -1, true, "+0.0dB"},
@@ -247,8 +247,8 @@ void PatternBandsTest::bandEdit()
     });
 }
 
-// A typed gain or Q that comes to the stored byte sends nothing and leaves the
-// text as typed; one that does not is stored and reported once.
+// A typed gain or Q that comes to the stored byte sends nothing; one that does
+// not is stored and reported once. Either way the box shows the stored byte.
 void PatternBandsTest::typedEqualsStored_data()
 {
     QTest::addColumn<QString>("page");
@@ -256,30 +256,33 @@ void PatternBandsTest::typedEqualsStored_data()
     QTest::addColumn<int>("stored");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("want"); // the byte afterwards
+    QTest::addColumn<QString>("shown");
     const struct
     {
         const char *name, *edit;
         int stored;
         const char *typed;
         int want;
+        const char *shown;
     } rows[] = {
-        {"q 1.2 on 12", "q", 12, "1.2", 12},
-        {"q 0.7 on 7", "q", 7, "0.7", 7},
-        {"q 1.3 on 13", "q", 13, "1.3", 13},
-        {"q 2 on 20", "q", 20, "2", 20},
-        {"q 1.25 on 12", "q", 12, "1.25", 12},
-        {"q 19.9 on 199", "q", 199, "19.9", 199},
-        {"q 1.3 on 12", "q", 12, "1.3", 13},
-        {"q 0.7 on 6", "q", 6, "0.7", 7},
-        {"gain 3.1 on 105", "gain", 105, "3.1", 105},
-        {"gain 3.31 on 106", "gain", 106, "3.31", 106},
-        {"gain -0.2 on 89", "gain", 89, "-0.2", 89},
-        {"gain -0.2 on 88", "gain", 88, "-0.2", 89},
+        {"q 1.2 on 12", "q", 12, "1.2", 12, "1.2"},
+        {"q 0.7 on 7", "q", 7, "0.7", 7, "0.7"},
+        {"q 1.3 on 13", "q", 13, "1.3", 13, "1.3"},
+        {"q 2 on 20", "q", 20, "2", 20, "2"},
+        {"q 1.25 on 12", "q", 12, "1.25", 12, "1.2"},
+        {"q 19.9 on 199", "q", 199, "19.9", 199, "19.9"},
+        {"q 1.3 on 12", "q", 12, "1.3", 13, "1.3"},
+        {"q 0.7 on 6", "q", 6, "0.7", 7, "0.7"},
+        {"gain 3.1 on 105", "gain", 105, "3.1", 105, "+3.0dB"},
+        {"gain 3.31 on 106", "gain", 106, "3.31", 106, "+3.2dB"},
+        {"gain -0.2 on 89", "gain", 89, "-0.2", 89, "-0.2dB"},
+        {"gain -0.2 on 88", "gain", 88, "-0.2", 89, "-0.2dB"},
     };
     for (const char *page : {"music", "mic"}) {
         for (const auto &r : rows)
             QTest::addRow("%s: %s", page, r.name)
-                << QString(page) << QString(r.edit) << r.stored << QString(r.typed) << r.want;
+                << QString(page) << QString(r.edit) << r.stored << QString(r.typed) << r.want
+                << QString(r.shown);
     }
 }
 
@@ -290,6 +293,7 @@ void PatternBandsTest::typedEqualsStored()
     QFETCH(int, stored);
     QFETCH(QString, typed);
     QFETCH(int, want);
+    QFETCH(QString, shown);
     const PageInfo info = pageInfo(page);
     onPage(page, [&](auto &f, auto &p) {
         ChannelParam &r = f.rec(info.record);
@@ -301,8 +305,7 @@ void PatternBandsTest::typedEqualsStored()
         QCOMPARE(int(byte), want);
         const bool changed = want != stored;
         QCOMPARE(f.reports(), changed ? QStringList{reportText(info.channel, 4, 3)} : QStringList{});
-        if (!changed)
-            QCOMPARE(f.text(name), typed);
+        QCOMPARE(f.text(name), shown);
         // Confirming the same text again (the edit loses focus) sends nothing more.
         f.clearReports();
         emit p.numToLineEdit_G(3)->editingFinished();

@@ -89,13 +89,11 @@ void runRow(const Row &row, int channel, int record)
         QCOMPARE(curve.hpfType, row.lowType);
     if (row.highType >= 0)
         QCOMPARE(curve.lpfType, row.highType);
-    if (!row.code) {
-        if (action.endsWith("Text"))
-            QCOMPARE(f.text(action == "lowText" ? "lineEdit_LCut" : "lineEdit_HCut"), value);
-        return;
-    }
+    // Also after an edit that changed nothing, the boxes show the stored cuts.
     QCOMPARE(f.text("lineEdit_LCut"), QString::number(row.wantLow) + "Hz");
     QCOMPARE(f.text("lineEdit_HCut"), QString::number(row.wantHigh) + "Hz");
+    if (!row.code)
+        return;
     QCOMPARE(lowSlider->value(), row.wantLow);
     QCOMPARE(highSlider->value(), row.wantHigh);
     // Whenever the page selected a handle, the chart's handle stands on the stored cut.

@@ -78,13 +78,11 @@ private slots:
         QCOMPARE(sub().lowCut, lowAfter);
         QCOMPARE(sub().highCut, highAfter);
         QCOMPARE(f.reports(), reports ? QStringList{reportText(5, low ? 5 : 6, -1)} : QStringList{});
-        if (reports) {
-            const int stored = low ? lowAfter : highAfter;
+        const int stored = low ? lowAfter : highAfter;
+        // Also when nothing changed, the box shows the stored cut.
+        QCOMPARE(f.text(edit), QString("%1Hz").arg(stored));
+        if (reports)
             QCOMPARE(slider->value(), stored);
-            QCOMPARE(f.text(edit), QString("%1Hz").arg(stored));
-        } else {
-            QCOMPARE(f.text(edit), input); // the typed text stays
-        }
     }
 
     void sliderLimits()

@@ -16,21 +16,45 @@
 
 using State = DeviceConnection::State;
 
+// The private steps the connection's timers run.
+class DeviceConnectionProbe
+{
+public:
+    static void finishDisconnect(DeviceConnection &c) { c.finishDisconnect(); }
+    static void rereadAfterReset(DeviceConnection &c) { c.rereadAfterReset(); }
+};
+
 namespace {
 
 const QString kFirst = QStringLiteral("/dev/ttyUSB0");
 const QString kSecond = QStringLiteral("/dev/ttyUSB1");
 
-// The events of the way in to each stage.
+const QList<State> kStages = {State::Disconnected,  State::Opening,   State::AwaitingHandshake,
+                              State::Connected,     State::Established, State::Reading,
+                              State::Resetting,     State::Disconnecting, State::Closing};
+
+// The events of the way in to each stage. Closing is the box of the
+// disconnection, in which the event runs.
 const QMap<State, QStringList> kWayIn = {
     {State::Disconnected, {}},
     {State::Opening, {"connect"}},
     {State::AwaitingHandshake, {"connect", "opened"}},
     {State::Connected, {"connect", "opened", "handshake"}},
     {State::Established, {"connect", "opened", "handshake", "dump"}},
+    {State::Reading, {"connect", "opened", "handshake", "dump", "recallCmd"}},
     {State::Resetting, {"connect", "opened", "handshake", "dump", "reset"}},
     {State::Disconnecting, {"connect", "opened", "handshake", "dump", "disconnect"}},
+    {State::Closing, {"connect", "opened", "handshake", "dump", "disconnect", "finish"}},
 };
+
+// Every event a stage can meet: requests, the link's reports, the device's
+// answers (also from the other adapter), the timers' steps and the gate
+// questions of the window.
+const QStringList kEvents = {
+    "connect", "disconnect", "finish", "reread", "reset", "heartbeat", "edit", "store",
+    "recallCmd", "eqReset", "opened", "openFailed", "portError", "portError@other", "timeout",
+    "handshake", "handshake@other", "dump", "dump@other", "recall", "push", "resetDone", "block",
+    "block@other", "showsConnected?", "takesCommands?", "holdsPort?"};
 
 QByteArray answer(std::initializer_list<int> head, const QByteArray &rest = QByteArray())
 {
@@ -70,8 +94,11 @@ public:
                              QCOMPARE(baud, 115200);
                          });
         QObject::connect(connection.get(), &DeviceConnection::closeDevice, [this] { ++closes; });
-        QObject::connect(connection.get(), &DeviceConnection::hint,
-                         [this](const char *text) { hints.append(QString::fromUtf8(text)); });
+        QObject::connect(connection.get(), &DeviceConnection::hint, [this](const char *text) {
+            hints.append(QString::fromUtf8(text));
+            if (whileBox)
+                whileBox(QString::fromUtf8(text));
+        });
     }
     ~Driven() { setPortListFunc({}); }
 
@@ -82,6 +109,7 @@ public:
         opened.clear();
         hints.clear();
         closes = 0;
+        answers.clear();
     }
 
     CommunicationType port(const QString &name) const { return {QStringLiteral("SERIAL_PORT"), name}; }
@@ -101,13 +129,21 @@ public:
         else if (name == "disconnect")
             c.disconnectDevice();
         else if (name == "finish")
-            c.finishDisconnect();
+            DeviceConnectionProbe::finishDisconnect(c);
         else if (name == "reset")
             c.requestFactoryReset();
         else if (name == "reread")
-            c.rereadAfterReset();
+            DeviceConnectionProbe::rereadAfterReset(c);
         else if (name == "heartbeat")
             c.sendHeartbeat();
+        else if (name == "edit")
+            c.sendCommand(1, 1, -1, -1);
+        else if (name == "store")
+            c.sendCommand(6, 4, 3, -1);
+        else if (name == "recallCmd")
+            c.sendCommand(6, 3, -1, -1);
+        else if (name == "eqReset")
+            c.sendCommand(5, 16, -1, -1);
         else if (name == "opened")
             c.onStatus(port(from), LinkStatus::opened());
         else if (name == "openFailed")
@@ -128,6 +164,12 @@ public:
             c.onAnswer(port(from), answer({6, 6, 0xF3}));
         else if (name == "block")
             c.onAnswer(port(from), answer({5, 0x10}, QByteArray(15, char(3))));
+        else if (name == "showsConnected?")
+            answers.append(c.showsConnected());
+        else if (name == "takesCommands?")
+            answers.append(c.takesCommands());
+        else if (name == "holdsPort?")
+            answers.append(c.holdsPort());
         else
             QFAIL(qPrintable("unknown event " + event));
     }
@@ -139,13 +181,132 @@ public:
     QStringList opened;
     QStringList hints;
     int closes = 0;
+    QList<bool> answers;
+    std::function<void(const QString &)> whileBox;
+};
+
+// What an event did in a stage.
+struct Outcome
+{
+    State next;
+    QStringList sent;
+    QStringList opened;
+    QStringList hints;
+    int closes = 0;
+    QList<bool> answers;
 };
 
 } // namespace
 
+Q_DECLARE_METATYPE(Outcome)
+
 class TestDeviceConnection : public QObject
 {
     Q_OBJECT
+
+    // Drives a connection to its stage; Closing runs `inStage` inside the
+    // box of the disconnection, every other stage right away.
+    static void reach(Driven &d, State stage, const std::function<void()> &inStage)
+    {
+        if (stage == State::Closing) {
+            bool inside = false;
+            d.whileBox = [&](const QString &text) {
+                if (inside || text != QStringLiteral("连接已断开！"))
+                    return;
+                inside = true;
+                QCOMPARE(d.connection->state(), State::Closing);
+                d.clear();
+                inStage();
+            };
+            for (const QString &e : kWayIn.value(stage))
+                d.run(e);
+            d.whileBox = nullptr;
+            return;
+        }
+        for (const QString &e : kWayIn.value(stage))
+            d.run(e);
+        QCOMPARE(d.connection->state(), stage);
+        d.clear();
+        inStage();
+    }
+
+    // The cells where something happens, with two adapters listed; in every
+    // other cell the stage stays and nothing is sent, opened, shown or closed.
+    static QMap<QString, Outcome> exceptions()
+    {
+        using L = QStringList;
+        const L none;
+        const QList<bool> yes{true};
+        const L lost{"连接超时"};
+        QMap<QString, Outcome> m;
+        auto cell = [&m](State s, const char *event) -> Outcome & {
+            Outcome &o = m[QString::fromLatin1(QMetaEnum::fromType<State>().valueToKey(int(s)))
+                           + QLatin1Char('/') + QLatin1String(event)];
+            o.next = s;
+            return o;
+        };
+        // The way in.
+        cell(State::Disconnected, "connect") = {State::Opening, none, L{kFirst}, none, 0, {}};
+        cell(State::Opening, "opened") = {State::AwaitingHandshake, L{"06 01 7f"}, none, none, 0, {}};
+        cell(State::Opening, "openFailed") = {State::Opening, none, L{kSecond}, none, 0, {}};
+        cell(State::AwaitingHandshake, "handshake") = {State::Connected, L{"06 02"}, none, none, 0, {}};
+        // An unanswered or pulled adapter before the handshake: the next one.
+        cell(State::AwaitingHandshake, "timeout") = {State::Opening, none, L{kSecond}, none, 0, {}};
+        cell(State::AwaitingHandshake, "portError") = {State::Opening, none, L{kSecond}, none, 0, {}};
+        cell(State::Connected, "dump") = {State::Established, none, none, L{"设备连接完成！"}, 0, {}};
+        // Disconnecting on the way in ends the attempt, silently.
+        for (State s : {State::Opening, State::AwaitingHandshake, State::Connected})
+            cell(s, "disconnect") = {State::Disconnected, none, none, none, 1, {}};
+        // A device shaken hands with that is lost is told at once.
+        for (State s : {State::Connected, State::Established, State::Reading, State::Resetting}) {
+            cell(s, "timeout") = {State::Disconnected, none, none, lost, 1, {}};
+            cell(s, "portError") = {State::Disconnected, none, none, lost, 1, {}};
+        }
+        for (State s : {State::Established, State::Reading, State::Resetting}) {
+            cell(s, "connect").hints = L{"设备已联机！"};
+            cell(s, "disconnect") = {State::Disconnecting, L{"06 01 00"}, none, none, 0, {}};
+            cell(s, "heartbeat").sent = L{"fa"};
+            cell(s, "push").hints = L{"数据更新完成！"};
+        }
+        // Established: commands go out; a recall and an equaliser reset are
+        // reads, the factory reset a stage of its own.
+        cell(State::Established, "edit").sent = L{"01 01 00"};
+        cell(State::Established, "store").sent = L{"06 04 03"};
+        cell(State::Established, "recallCmd") = {State::Reading, L{"06 03 00"}, none, none, 0, {}};
+        cell(State::Established, "eqReset") = {State::Reading, L{"05 10"}, none, none, 0, {}};
+        cell(State::Established, "reset") = {State::Resetting, L{"06 06"}, none, none, 0, {}};
+        // The answers awaited.
+        cell(State::Reading, "recall") = {State::Established, none, none, L{"调用模式完成！"}, 0, {}};
+        cell(State::Resetting, "reread").sent = L{"06 02"};
+        cell(State::Resetting, "dump") = {State::Established, none, none, L{"恢复出厂成功！"}, 0, {}};
+        // The box; the link stays until the notice is answered (see wayOut).
+        cell(State::Disconnecting, "finish") = {State::Closing, none, none, L{"连接已断开！"}, 0, {}};
+        // The gates.
+        for (State s : kStages) {
+            if (s != State::Disconnected)
+                cell(s, "holdsPort?").answers = yes;
+            const bool connected = s == State::Established || s == State::Reading
+                                   || s == State::Resetting || s == State::Disconnecting;
+            cell(s, "showsConnected?").answers = QList<bool>{connected};
+            cell(s, "takesCommands?").answers = QList<bool>{s == State::Established};
+        }
+        cell(State::Disconnected, "holdsPort?").answers = QList<bool>{false};
+        return m;
+    }
+
+    static void check(Driven &d, const Outcome &o)
+    {
+        QCOMPARE(d.connection->state(), o.next);
+        QCOMPARE(d.sent, o.sent);
+        QCOMPARE(d.opened, o.opened);
+        QCOMPARE(d.hints, o.hints);
+        QCOMPARE(d.closes, o.closes);
+        QCOMPARE(d.answers, o.answers);
+        // Everything sent goes to the device shaken hands with, or to the
+        // one being shaken hands with.
+        for (const QString &to : d.sentTo)
+            QCOMPARE(to, d.connection->currentPort());
+    }
 
 private slots:
     void initTestCase() { registerLinkMetaTypes(); }
@@ -156,161 +317,174 @@ private slots:
     {
         for (auto it = kWayIn.cbegin(); it != kWayIn.cend(); ++it) {
             Driven d(2);
-            for (const QString &event : it.value())
-                d.run(event);
-            QCOMPARE(d.connection->state(), it.key());
+            bool reached = false;
+            reach(d, it.key(), [&] { reached = d.connection->state() == it.key(); });
+            QVERIFY2(reached, QMetaEnum::fromType<State>().valueToKey(int(it.key())));
         }
     }
 
-    void stageAndEvent_data()
+    void everyStageAndEvent_data()
     {
         QTest::addColumn<State>("stage");
-        QTest::addColumn<int>("ports");
         QTest::addColumn<QString>("event");
-        QTest::addColumn<State>("next");
-        QTest::addColumn<QStringList>("sent");
-        QTest::addColumn<QStringList>("opened");
-        QTest::addColumn<QStringList>("hints");
-        QTest::addColumn<int>("closes");
-        using L = QStringList;
-        const L none;
-        auto row = [](const char *name) { return &QTest::newRow(name); };
-
-        // The way in, as the device connection has always gone.
-        *row("no adapter listed") << State::Disconnected << 0 << "connect" << State::Disconnected
-            << none << none << L{"未找到设备!"} << 0;
-        *row("connect asks for the first adapter") << State::Disconnected << 2 << "connect"
-            << State::Opening << none << L{kFirst} << none << 0;
-        *row("opened: the handshake") << State::Opening << 2 << "opened"
-            << State::AwaitingHandshake << L{"06 01 7f"} << none << none << 0;
-        *row("a failed open takes the next adapter") << State::Opening << 2 << "openFailed"
-            << State::Opening << none << L{kSecond} << none << 0;
-        *row("a failed open with none left, silently") << State::Opening << 1 << "openFailed"
-            << State::Disconnected << none << none << none << 1;
-        *row("the open's own port error") << State::Opening << 2 << "portError"
-            << State::Opening << none << none << none << 0;
-        *row("the handshake answered: read everything") << State::AwaitingHandshake << 2
-            << "handshake" << State::Connected << L{"06 02"} << none << none << 0;
-        *row("an unanswered handshake takes the next adapter") << State::AwaitingHandshake << 2
-            << "timeout" << State::Opening << none << L{kSecond} << none << 0;
-        *row("an unanswered handshake with none left") << State::AwaitingHandshake << 1
-            << "timeout" << State::Disconnected << none << none << L{"连接超时"} << 1;
-        *row("the first dump completes the connection") << State::Connected << 2 << "dump"
-            << State::Established << none << none << L{"设备连接完成！"} << 0;
-        *row("connect while connected") << State::Established << 2 << "connect"
-            << State::Established << none << none << L{"设备已联机！"} << 0;
-        *row("the heartbeat") << State::Established << 2 << "heartbeat" << State::Established
-            << L{"fa"} << none << none << 0;
-        *row("a recalled preset") << State::Established << 2 << "recall" << State::Established
-            << none << none << L{"调用模式完成！"} << 0;
-        *row("a pushed file") << State::Established << 2 << "push" << State::Established << none
-            << none << L{"数据更新完成！"} << 0;
-        *row("a data block") << State::Established << 2 << "block" << State::Established << none
-            << none << none << 0;
-        *row("disconnect: the notice") << State::Established << 2 << "disconnect"
-            << State::Disconnecting << L{"06 01 00"} << none << none << 0;
-        *row("the disconnection's box, then the close") << State::Disconnecting << 2 << "finish"
-            << State::Disconnected << none << none << L{"连接已断开！"} << 1;
-        *row("disconnect while not connected") << State::Disconnected << 2 << "disconnect"
-            << State::Disconnected << none << none << none << 0;
-        *row("factory reset") << State::Established << 2 << "reset" << State::Resetting
-            << L{"06 06"} << none << none << 0;
-        *row("the reset's re-read") << State::Resetting << 2 << "reread" << State::Resetting
-            << L{"06 02"} << none << none << 0;
-        *row("the reset's dump") << State::Resetting << 2 << "dump" << State::Established << none
-            << none << L{"恢复出厂成功！"} << 0;
-
-        // One connection at a time.
-        *row("connect while opening") << State::Opening << 2 << "connect" << State::Opening
-            << none << none << none << 0;
-        *row("connect while the handshake waits") << State::AwaitingHandshake << 2 << "connect"
-            << State::AwaitingHandshake << none << none << none << 0;
-        *row("connect while disconnecting") << State::Disconnecting << 2 << "connect"
-            << State::Disconnecting << none << none << none << 0;
-        *row("disconnect twice") << State::Disconnecting << 2 << "disconnect"
-            << State::Disconnecting << none << none << none << 0;
-
-        // Never a silent move to another device; a lost device is told at once.
-        *row("a time-out while connected ends it") << State::Established << 2 << "timeout"
-            << State::Disconnected << none << none << L{"连接超时"} << 1;
-        *row("a time-out before the first dump ends it") << State::Connected << 2 << "timeout"
-            << State::Disconnected << none << none << L{"连接超时"} << 1;
-        *row("a pulled adapter while connected") << State::Established << 2 << "portError"
-            << State::Disconnected << none << none << L{"连接超时"} << 1;
-        *row("a pulled adapter during the reset") << State::Resetting << 1 << "portError"
-            << State::Disconnected << none << none << L{"连接超时"} << 1;
-        *row("a time-out during the reset") << State::Resetting << 1 << "timeout"
-            << State::Disconnected << none << none << L{"连接超时"} << 1;
-        *row("a pulled adapter before the handshake, another left")
-            << State::AwaitingHandshake << 2 << "portError" << State::Opening << none
-            << L{kSecond} << none << 0;
-        *row("a pulled adapter before the handshake, none left") << State::AwaitingHandshake << 1
-            << "portError" << State::Disconnected << none << none << L{"连接超时"} << 1;
-        *row("another adapter's port error") << State::Established << 2 << "portError@other"
-            << State::Established << none << none << none << 0;
-
-        // Only the device shaken hands with is heard.
-        *row("a handshake answer of another adapter") << State::AwaitingHandshake << 2
-            << "handshake@other" << State::AwaitingHandshake << none << none << none << 0;
-        *row("a handshake answer while connected") << State::Established << 2 << "handshake"
-            << State::Established << none << none << none << 0;
-        *row("a late handshake answer after its time-out") << State::Disconnected << 1
-            << "handshake" << State::Disconnected << none << none << none << 0;
-        *row("another adapter's dump") << State::Established << 2 << "dump@other"
-            << State::Established << none << none << none << 0;
-        *row("another adapter's data block") << State::Established << 2 << "block@other"
-            << State::Established << none << none << none << 0;
-
-        // On the way out, answers are no news and nothing is awaited.
-        *row("a dump while disconnecting") << State::Disconnecting << 2 << "dump"
-            << State::Disconnecting << none << none << none << 0;
-        *row("a recalled preset while disconnecting") << State::Disconnecting << 2 << "recall"
-            << State::Disconnecting << none << none << none << 0;
-        *row("a pushed file while disconnecting") << State::Disconnecting << 2 << "push"
-            << State::Disconnecting << none << none << none << 0;
-        *row("a time-out while disconnecting") << State::Disconnecting << 2 << "timeout"
-            << State::Disconnecting << none << none << none << 0;
-        *row("a pulled adapter while disconnecting") << State::Disconnecting << 2 << "portError"
-            << State::Disconnecting << none << none << none << 0;
-        *row("the reset's re-read while disconnecting") << State::Disconnecting << 2 << "reread"
-            << State::Disconnecting << none << none << none << 0;
-        *row("a reset before the first dump") << State::Connected << 2 << "reset"
-            << State::Connected << none << none << none << 0;
-        *row("a time-out while nothing is connected") << State::Disconnected << 2 << "timeout"
-            << State::Disconnected << none << none << none << 0;
+        QTest::addColumn<Outcome>("outcome");
+        const QMap<QString, Outcome> special = exceptions();
+        for (State stage : kStages) {
+            const QString name = QString::fromLatin1(QMetaEnum::fromType<State>().valueToKey(int(stage)));
+            for (const QString &event : kEvents) {
+                const QString key = name + QLatin1Char('/') + event;
+                Outcome nothing;
+                nothing.next = stage;
+                QTest::newRow(qPrintable(key)) << stage << event << special.value(key, nothing);
+            }
+        }
     }
 
-    void stageAndEvent()
+    void everyStageAndEvent()
     {
         QFETCH(State, stage);
-        QFETCH(int, ports);
         QFETCH(QString, event);
-        QFETCH(State, next);
-        QFETCH(QStringList, sent);
-        QFETCH(QStringList, opened);
-        QFETCH(QStringList, hints);
-        QFETCH(int, closes);
+        QFETCH(Outcome, outcome);
+        Driven d(2);
+        bool ran = false;
+        reach(d, stage, [&] {
+            d.run(event);
+            check(d, outcome);
+            ran = true;
+        });
+        QVERIFY(ran);
+    }
 
-        Driven d(ports);
-        QStringList way = kWayIn.value(stage);
-        // Disconnected again after a handshake given up, for a late answer.
-        if (stage == State::Disconnected && event == QLatin1String("handshake"))
-            way = QStringList{"connect", "opened", "timeout"};
+    // Cells that differ with one adapter listed, and a handshake given up.
+    void withOneAdapter_data()
+    {
+        QTest::addColumn<QStringList>("way");
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<Outcome>("outcome");
+        using L = QStringList;
+        QTest::newRow("a failed open with none left, silently")
+            << L{"connect"} << "openFailed"
+            << Outcome{State::Disconnected, {}, {}, {}, 1, {}};
+        QTest::newRow("an unanswered handshake with none left")
+            << L{"connect", "opened"} << "timeout"
+            << Outcome{State::Disconnected, {}, {}, L{"连接超时"}, 1, {}};
+        QTest::newRow("a pulled adapter before the handshake, none left")
+            << L{"connect", "opened"} << "portError"
+            << Outcome{State::Disconnected, {}, {}, L{"连接超时"}, 1, {}};
+        QTest::newRow("a late handshake answer after its time-out")
+            << L{"connect", "opened", "timeout"} << "handshake"
+            << Outcome{State::Disconnected, {}, {}, {}, 0, {}};
+        QTest::newRow("connect again after a handshake given up")
+            << L{"connect", "opened", "timeout"} << "connect"
+            << Outcome{State::Opening, {}, L{kFirst}, {}, 0, {}};
+    }
+
+    void withOneAdapter()
+    {
+        QFETCH(QStringList, way);
+        QFETCH(QString, event);
+        QFETCH(Outcome, outcome);
+        Driven d(1);
         for (const QString &e : way)
             d.run(e);
-        QCOMPARE(d.connection->state(), stage);
         d.clear();
-
         d.run(event);
-        QCOMPARE(d.connection->state(), next);
+        check(d, outcome);
+    }
+
+    void noAdapterListed()
+    {
+        Driven d(0);
+        d.run("connect");
+        check(d, Outcome{State::Disconnected, {}, {}, QStringList{"未找到设备!"}, 0, {}});
+    }
+
+    // What is edited while a read is on its way goes out once it is in, built
+    // from the block as the read left it; a read among them waits its turn.
+    void editsWaitForTheRead_data()
+    {
+        QTest::addColumn<QStringList>("way");
+        QTest::addColumn<QStringList>("meanwhile");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("sent");
+        QTest::addColumn<State>("next");
+        using L = QStringList;
+        const L in{"connect", "opened", "handshake", "dump"};
+        QTest::newRow("a recall") << (in + L{"recallCmd"}) << L{"edit", "edit", "store"}
+                                  << "recall" << L{"01 01 00", "06 04 03"} << State::Established;
+        QTest::newRow("an equaliser reset")
+            << (in + L{"eqReset"}) << L{"edit"} << "block" << L{"01 01 00"} << State::Established;
+        QTest::newRow("another equaliser block is not the one awaited")
+            << (in + L{"recallCmd"}) << L{"edit"} << "block" << L{} << State::Reading;
+        QTest::newRow("a held equaliser reset is a read again")
+            << (in + L{"recallCmd"}) << L{"eqReset", "edit"} << "recall" << L{"05 10"}
+            << State::Reading;
+        QTest::newRow("the factory reset's re-read")
+            << (in + L{"reset", "resetDone", "reread"}) << L{"edit"} << "dump" << L{"01 01 00"}
+            << State::Established;
+        QTest::newRow("the connection's own dump replaces them")
+            << L{"connect", "opened", "handshake"} << L{"edit"} << "dump" << L{}
+            << State::Established;
+    }
+
+    void editsWaitForTheRead()
+    {
+        QFETCH(QStringList, way);
+        QFETCH(QStringList, meanwhile);
+        QFETCH(QString, answer);
+        QFETCH(QStringList, sent);
+        QFETCH(State, next);
+        Driven d(2);
+        for (const QString &e : way)
+            d.run(e);
+        d.clear();
+        for (const QString &e : meanwhile)
+            d.run(e);
+        QVERIFY(d.sent.isEmpty());
+        d.run(answer);
         QCOMPARE(d.sent, sent);
-        QCOMPARE(d.opened, opened);
-        QCOMPARE(d.hints, hints);
+        QCOMPARE(d.connection->state(), next);
+    }
+
+    // The link closes once the box is closed and the notice answered or
+    // given up, whichever comes last: what was sent before it went out.
+    void wayOut_data()
+    {
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<State>("afterBox");
+        QTest::addColumn<State>("atEnd");
+        QTest::addColumn<int>("closes");
+        using L = QStringList;
+        QTest::newRow("answered before the box")
+            << L{"handshake", "finish"} << State::Disconnected << State::Disconnected << 1;
+        QTest::newRow("answered after the box")
+            << L{"finish", "handshake"} << State::Closing << State::Disconnected << 1;
+        QTest::newRow("given up after the box")
+            << L{"finish", "timeout"} << State::Closing << State::Disconnected << 1;
+        QTest::newRow("the adapter pulled after the box")
+            << L{"finish", "portError"} << State::Closing << State::Disconnected << 1;
+        QTest::newRow("another adapter's answer is none")
+            << L{"finish", "handshake@other", "dump"} << State::Closing << State::Closing << 0;
+    }
+
+    void wayOut()
+    {
+        QFETCH(QStringList, events);
+        QFETCH(State, afterBox);
+        QFETCH(State, atEnd);
+        QFETCH(int, closes);
+        Driven d(2);
+        for (const QString &e : kWayIn.value(State::Disconnecting))
+            d.run(e);
+        d.clear();
+        for (const QString &e : events) {
+            d.run(e);
+            if (e == QLatin1String("finish"))
+                QCOMPARE(d.connection->state(), afterBox);
+        }
+        QCOMPARE(d.connection->state(), atEnd);
         QCOMPARE(d.closes, closes);
-        // Everything sent goes to the device shaken hands with, or to the
-        // one being shaken hands with.
-        for (const QString &to : d.sentTo)
-            QCOMPARE(to, d.connection->currentPort());
+        QCOMPARE(d.hints, QStringList{"连接已断开！"});
     }
 
     // The model's flags and the heartbeat say what the stage says, in every
@@ -321,7 +495,11 @@ private slots:
         QTest::newRow("the way in and the reset")
             << QStringList{"connect", "opened", "handshake", "dump", "reset", "dump"};
         QTest::newRow("out by the user") << QStringList{"connect", "opened", "handshake", "dump",
-                                                        "reset", "disconnect", "finish"};
+                                                        "reset", "disconnect", "finish",
+                                                        "handshake"};
+        QTest::newRow("a recall and an equaliser reset")
+            << QStringList{"connect", "opened", "handshake", "dump", "recallCmd", "recall",
+                           "eqReset", "block"};
         QTest::newRow("a reset cut short by a pulled adapter")
             << QStringList{"connect", "opened", "handshake", "dump", "reset", "portError"};
         QTest::newRow("a handshake given up, then its late answer")
@@ -329,26 +507,36 @@ private slots:
         QTest::newRow("a handshake given up for the next adapter")
             << QStringList{"connect", "opened", "timeout", "opened", "handshake@other",
                            "handshake", "dump"};
+        QTest::newRow("an attempt cancelled")
+            << QStringList{"connect", "opened", "handshake", "disconnect"};
     }
 
     void flagsFollowTheStage()
     {
         QFETCH(QStringList, events);
         Driven d(events.contains("handshake@other") ? 2 : 1);
-        for (const QString &event : events) {
-            d.run(event);
+        auto verify = [&](const QString &event) {
             const State s = d.connection->state();
-            const bool current = s == State::Connected || s == State::Established
-                                 || s == State::Resetting || s == State::Disconnecting;
+            const bool established =
+                s == State::Established || s == State::Reading || s == State::Resetting;
+            const bool current = s == State::Connected || established
+                                 || s == State::Disconnecting || s == State::Closing;
             QVERIFY2(AllData::isConnected() == current, qPrintable(event));
             QVERIFY2(AllData::awaitingHandshake
-                         == (s == State::AwaitingHandshake || (current && s != State::Disconnecting)),
+                         == (s == State::AwaitingHandshake || s == State::Connected || established),
                      qPrintable(event));
             QVERIFY2(AllData::factoryResetPending == (s == State::Resetting), qPrintable(event));
-            QVERIFY2(d.heartbeat.isActive() == (s == State::Established || s == State::Resetting),
-                     qPrintable(event));
+            QVERIFY2(d.heartbeat.isActive() == established, qPrintable(event));
             if (current)
                 QCOMPARE(AllData::currentLink.name, d.connection->currentPort());
+            // Candidates are kept only until a handshake is answered.
+            if (current)
+                QVERIFY2(d.connection->portQueue().isEmpty(), qPrintable(event));
+        };
+        d.whileBox = [&](const QString &) { verify(QStringLiteral("in a box")); };
+        for (const QString &event : events) {
+            d.run(event);
+            verify(event);
         }
     }
 };

@@ -81,6 +81,8 @@ private slots:
 
     void unreadAnswersAreLostOnClose_data();
     void unreadAnswersAreLostOnClose();
+    void framesBySession();
+    void noiseWhileAClientHasTheLine();
     void programPrintsPathAndServes();
 
 private:
@@ -584,6 +586,41 @@ void TestDeviceEmulator::unreadAnswersAreLostOnClose()
     QVERIFY(client->open(device->slavePath()));
     QCOMPARE(client->exchange(heartbeat, heartbeat.size()).toHex(' '), heartbeat.toHex(' '));
     QCOMPARE(client->takeAll(), QByteArray());
+}
+
+// Each opening of the line by a client begins a session of its own, so a
+// test can tell what a port heard before its handshake.
+void TestDeviceEmulator::framesBySession()
+{
+    client->send(heartbeat);
+    QTRY_COMPARE_WITH_TIMEOUT(device->receivedCount(), 1, 5000);
+    client->close();
+    QVERIFY(client->open(device->slavePath()));
+    const QByteArray handshake = frameOf(hex("06 01 7F"));
+    client->send(handshake);
+    client->send(heartbeat);
+    QTRY_COMPARE_WITH_TIMEOUT(device->receivedCount(), 3, 5000);
+    const QList<QList<QByteArray>> sessions = device->sessions();
+    QCOMPARE(sessions.size(), 2);
+    QCOMPARE(sessions.at(0), QList<QByteArray>{heartbeat});
+    QCOMPARE(sessions.at(1), (QList<QByteArray>{handshake, heartbeat}));
+}
+
+void TestDeviceEmulator::noiseWhileAClientHasTheLine()
+{
+    const QByteArray noise = hex("55 AA BD A5 00");
+    device->setNoise(noise, 20);
+    QByteArray got = client->take(3 * noise.size(), 5000);
+    QCOMPARE(got, noise.repeated(3));
+    // Answers still come, between the noise.
+    client->send(heartbeat);
+    QTRY_VERIFY_WITH_TIMEOUT(device->writtenAnswers().size() == 1, 5000);
+    device->clearFaults();
+    QTest::qWait(100);
+    client->takeAll();
+    QTest::qWait(100);
+    QCOMPARE(client->takeAll(), QByteArray());
+    QCOMPARE(device->writtenAnswers(), QList<QByteArray>{heartbeat});
 }
 
 void TestDeviceEmulator::programPrintsPathAndServes()

@@ -205,6 +205,49 @@ private slots:
         QCOMPARE(emulator->receivedCount(), 0);
     }
 
+    // What was meant for a port given up never reaches the port opened
+    // next, nor times out there: neither the message in flight nor those
+    // queued behind it, nor one queued for the old port afterwards.
+    void nothingForTheOldPortReachesTheNext()
+    {
+        emulator->setSilentFor(1000);
+        link->send(kHandshake, kHandshakeHead);
+        link->send(kReadAll, kReadAllHead);
+        QTRY_COMPARE_WITH_TIMEOUT(emulator->receivedCount(), 1, 10000);
+        const CommunicationType old = LinkHarness::serialLink(emulator->slavePath());
+        DeviceEmulator second;
+        QVERIFY(second.open());
+        QVERIFY(link->openPort(second.slavePath()));
+        link->sendTo(old, kRecallFirst, kRecallHead);
+        QTest::qWait(1200);
+        QCOMPARE(second.receivedCount(), 0);
+        QCOMPARE(link->timeouts, 0);
+        link->send(kHandshake, kHandshakeHead);
+        QTRY_COMPARE_WITH_TIMEOUT(link->answers, QList<QByteArray>{bytesOf("06 01 F8")}, 10000);
+        QCOMPARE(second.receivedFrames(), QList<QByteArray>{kHandshake});
+    }
+
+    // The same port opened again after a close: what was queued for it
+    // before is not its new connection's.
+    void reopenedPortHearsItsHandshakeFirst()
+    {
+        emulator->setSilentFor(1000);
+        link->send(kReadAll, kReadAllHead);
+        QTRY_COMPARE_WITH_TIMEOUT(emulator->receivedCount(), 1, 10000);
+        closeLink();
+        link->send(kRecallFirst, kRecallHead); // for the link that is gone
+        link->flushQueue();
+        emulator->clearFaults();
+        QVERIFY(link->openPort(emulator->slavePath()));
+        link->send(kHandshake, kHandshakeHead);
+        QTRY_COMPARE_WITH_TIMEOUT(link->answers, QList<QByteArray>{bytesOf("06 01 F8")}, 10000);
+        QTest::qWait(300);
+        const QList<QList<QByteArray>> sessions = emulator->sessions();
+        QCOMPARE(sessions.size(), 2);
+        QCOMPARE(sessions.at(1), QList<QByteArray>{kHandshake});
+        QCOMPARE(link->timeouts, 0);
+    }
+
     void portThatDoesNotOpen()
     {
         const QString missing = QDir::tempPath() + QStringLiteral("/no-such-serial-port-%1")

@@ -162,6 +162,51 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(link->answers.size(), 2, 10000);
     }
 
+    // A device slower than the resend answers a message's first transmission
+    // after its second went out; the answer to that second one must not
+    // count for the next message, whose first transmission is lost: that
+    // one is sent again until the device has it.
+    void lateAnswersOfAResendAreItsOwn_data()
+    {
+        QTest::addColumn<QByteArray>("first");
+        QTest::addColumn<QByteArray>("second");
+        QTest::addColumn<int>("slot"); // 0: the level decides
+        QTest::newRow("two levels") << frameOf(bytesOf("04 01 1E")) << frameOf(bytesOf("04 01 1F"))
+                                    << 0;
+        QTest::newRow("two stores") << frameOf(bytesOf("06 04 02")) << frameOf(bytesOf("06 04 05"))
+                                    << 5;
+    }
+
+    void lateAnswersOfAResendAreItsOwn()
+    {
+        QFETCH(QByteArray, first);
+        QFETCH(QByteArray, second);
+        QFETCH(int, slot);
+        constexpr int kCentreLevel = 144;
+        DeviceEmulator emulator;
+        QVERIFY(emulator.open());
+        QByteArray body = DeviceEmulator::factoryBody();
+        body[kCentreLevel] = char(77);
+        emulator.setBody(body);
+        QVERIFY(link->openPort(emulator.slavePath()));
+        emulator.setAnswerDelay(650);
+        const QByteArray head = AllData::replyHeadFor(quint8(first.at(4)), quint8(first.at(5)));
+        link->send(first, head);
+        // Its resend is out: the next frame, the second message's first
+        // transmission, is lost.
+        QTRY_COMPARE_WITH_TIMEOUT(emulator.receivedCount(), 2, 10000);
+        emulator.setSilentFor(1);
+        link->send(second, head);
+        QTRY_VERIFY_WITH_TIMEOUT(emulator.receivedFrames().count(second) >= 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(link->answers.size() >= 2, 10000);
+        QTest::qWait(1500);
+        if (slot)
+            QCOMPARE(int(quint8(emulator.presetSlot(slot).at(kCentreLevel))), 77);
+        else
+            QCOMPARE(int(quint8(emulator.body().at(kCentreLevel))), 0x1F);
+        QCOMPARE(link->timeouts, 0);
+    }
+
     void idleBufferIsCapped()
     {
         RawLine line;

@@ -101,7 +101,7 @@ private slots:
         QTest::newRow("level") << cmd(1, 1, 30) << bytesOf("01 01");
         QTest::newRow("equaliser band 3") << eqFrame(1, 3, 90) << bytesOf("01 04 03");
         QTest::newRow("effect band 5") << eqFrame(3, 5, 90) << bytesOf("03 04 05");
-        QTest::newRow("preset store: its slot") << cmd(6, 4, 2) << bytesOf("06 04 02");
+        QTest::newRow("preset store") << cmd(6, 4, 2) << bytesOf("06 04");
         QTest::newRow("preset recall: the newest wins") << cmd(6, 3, 2) << bytesOf("06 03");
         QTest::newRow("heartbeat: channel and check") << kHeartbeat << bytesOf("FA 05");
         QTest::newRow("5 bytes") << bytesOf("BD A5 00 00 01") << bytesOf("01");
@@ -145,12 +145,31 @@ private slots:
         QTest::newRow("same band of two channels")
             << L{eqFrame(1, 2, 80), eqFrame(7, 2, 70)} << L{eqFrame(1, 2, 80), eqFrame(7, 2, 70)};
         QTest::newRow("disconnect notice replaces waiting handshake")
-            << L{cmd(6, 1, 127), cmd(6, 2), cmd(6, 1, 0)} << L{cmd(6, 1, 0), cmd(6, 2)};
-        // The slot is what a store means: storing M2 and then M5 stores both.
+            << L{cmd(6, 1, 127), cmd(1, 1, 3), cmd(6, 1, 0)} << L{cmd(6, 1, 0), cmd(1, 1, 3)};
+        // A store keeps what the device holds when it arrives: every one is
+        // stored, and nothing crosses it.
         QTest::newRow("stores of two slots keep both, in order")
             << L{cmd(6, 4, 2), cmd(6, 4, 5)} << L{cmd(6, 4, 2), cmd(6, 4, 5)};
-        QTest::newRow("a slot stored twice is stored once")
-            << L{cmd(6, 4, 2), cmd(6, 4, 5), cmd(6, 4, 2)} << L{cmd(6, 4, 2), cmd(6, 4, 5)};
+        QTest::newRow("a slot stored twice is stored twice")
+            << L{cmd(6, 4, 2), cmd(6, 4, 5), cmd(6, 4, 2)}
+            << L{cmd(6, 4, 2), cmd(6, 4, 5), cmd(6, 4, 2)};
+        QTest::newRow("a value after a store does not replace the one before")
+            << L{cmd(1, 1, 11), cmd(6, 4, 1), cmd(1, 1, 12), cmd(6, 4, 2), cmd(1, 1, 18)}
+            << L{cmd(1, 1, 11), cmd(6, 4, 1), cmd(1, 1, 12), cmd(6, 4, 2), cmd(1, 1, 18)};
+        QTest::newRow("a band before a store stays before it")
+            << L{eqFrame(1, 2, 105), cmd(6, 4, 1), eqFrame(1, 2, 120)}
+            << L{eqFrame(1, 2, 105), cmd(6, 4, 1), eqFrame(1, 2, 120)};
+        QTest::newRow("behind the last barrier values still merge")
+            << L{cmd(1, 1, 10), cmd(6, 4, 1), cmd(1, 1, 20), eqFrame(1, 2, 80), cmd(1, 1, 30),
+                 eqFrame(1, 2, 60)}
+            << L{cmd(1, 1, 10), cmd(6, 4, 1), cmd(1, 1, 30), eqFrame(1, 2, 60)};
+        QTest::newRow("recall, push, read, reset and equaliser reset are barriers")
+            << L{cmd(1, 1, 1), cmd(6, 3, 2), cmd(1, 1, 2), cmd(6, 5), cmd(1, 1, 3), cmd(6, 2),
+                 cmd(1, 1, 4), cmd(6, 6), cmd(1, 1, 5), cmd(1, 16), cmd(1, 16), cmd(1, 1, 6)}
+            << L{cmd(1, 1, 1), cmd(6, 3, 2), cmd(1, 1, 2), cmd(6, 5), cmd(1, 1, 3), cmd(6, 2),
+                 cmd(1, 1, 4), cmd(6, 6), cmd(1, 1, 5), cmd(1, 16), cmd(1, 16), cmd(1, 1, 6)};
+        QTest::newRow("the lock is a value: the newest wins")
+            << L{cmd(6, 7, 1), cmd(1, 1, 3), cmd(6, 7, 0)} << L{cmd(6, 7, 0), cmd(1, 1, 3)};
         QTest::newRow("2-byte frames share one entry")
             << L{bytesOf("AB CD"), cmd(1, 1, 3), bytesOf("EF 01")} << L{bytesOf("EF 01"), cmd(1, 1, 3)};
     }
@@ -173,9 +192,16 @@ private slots:
             frames.append(m.frame);
         QCOMPARE(frames, waiting);
         QCOMPARE(keys.size(), messages.size());
+        // Between two barriers, no key twice.
+        QList<QByteArray> run;
         for (int i = 0; i < keys.size(); ++i) {
             QCOMPARE(keys[i], VLSendDatahandle::messageKey(messages[i].frame));
-            QCOMPARE(keys.count(keys[i]), 1);
+            if (VLSendDatahandle::isBarrier(messages[i].frame)) {
+                run.clear();
+                continue;
+            }
+            QVERIFY(!run.contains(keys[i]));
+            run.append(keys[i]);
         }
     }
 

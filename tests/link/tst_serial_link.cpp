@@ -1,5 +1,6 @@
 // The serial link on its own, in the test thread, against the emulator.
 #include <QtTest>
+#include <QSocketNotifier>
 
 #include "CommunicationSerialPort.h"
 #include "DeviceEmulator.h"
@@ -174,32 +175,43 @@ private slots:
         QCOMPARE(errors, QStringList());
     }
 
+    // Each error reported twice by the port, on a line that is up or one
+    // whose far end is gone.
     void errorReports_data()
     {
         QTest::addColumn<int>("error");
-        QTest::addColumn<QStringList>("reports"); // after two identical errors
+        QTest::addColumn<bool>("unplugged");
+        QTest::addColumn<QStringList>("reports");
         QTest::addColumn<bool>("closesPort");
-        QTest::newRow("no error") << int(QSerialPort::NoError) << QStringList() << false;
-        QTest::newRow("parity") << int(QSerialPort::ParityError)
+        QTest::newRow("no error") << int(QSerialPort::NoError) << false << QStringList() << false;
+        QTest::newRow("parity") << int(QSerialPort::ParityError) << false
                                 << QStringList{"ERROR:4", "ERROR:4"} << false;
-        QTest::newRow("read") << int(QSerialPort::ReadError) << QStringList{"ERROR:8"} << true;
-        QTest::newRow("resource") << int(QSerialPort::ResourceError) << QStringList{"ERROR:9"}
-                                  << true;
+        // What the port says when it finds nothing where it saw bytes
+        // waiting, as after a flush: the line is still there.
+        QTest::newRow("read, line up") << int(QSerialPort::ReadError) << false << QStringList()
+                                       << false;
+        QTest::newRow("read, line hung up") << int(QSerialPort::ReadError) << true
+                                            << QStringList{"ERROR:8"} << true;
+        QTest::newRow("resource") << int(QSerialPort::ResourceError) << false
+                                  << QStringList{"ERROR:9"} << true;
     }
 
     void errorReports()
     {
         QFETCH(int, error);
+        QFETCH(bool, unplugged);
         QFETCH(QStringList, reports);
         QFETCH(bool, closesPort);
         QVERIFY(link->initDevice(emulator->slavePath(), 115200));
+        if (unplugged)
+            emulator->unplug();
         failLine(QSerialPort::SerialPortError(error));
         failLine(QSerialPort::SerialPortError(error));
         QCoreApplication::processEvents();
         QCOMPARE(errors, reports);
         QCOMPARE(link->port->isOpen(), !closesPort);
         // A new opening may report its own failure again.
-        if (closesPort) {
+        if (closesPort && !unplugged) {
             QVERIFY(link->initDevice(emulator->slavePath(), 115200));
             failLine(QSerialPort::SerialPortError(error));
             QCOMPARE(errors.size(), 2);
@@ -237,6 +249,36 @@ private slots:
         QVERIFY(!base->writeDevice(bytesOf("BD A5 00 01 FA 05")));
         base->discardInput(); // nothing open: nothing to drop
         QCOMPARE(emulator->receivedCount(), 2);
+    }
+
+    // The port is told its line is readable when nothing is left to read,
+    // as when input is dropped after the port saw bytes waiting: it reports
+    // a read error of its own. The line is up, so the link stays and hears
+    // the next answer.
+    void aReadThatFindsNothingKeepsTheLine()
+    {
+        QVERIFY(link->initDevice(emulator->slavePath(), 115200));
+        QSocketNotifier *reader = nullptr;
+        for (QSocketNotifier *n : link->port->findChildren<QSocketNotifier *>()) {
+            if (n->type() == QSocketNotifier::Read)
+                reader = n;
+        }
+        QVERIFY(reader);
+        bool readError = false;
+        const QMetaObject::Connection c = connect(
+            link->port, &QSerialPort::errorOccurred, this,
+            [&](QSerialPort::SerialPortError e) { readError = readError || e == QSerialPort::ReadError; });
+        QEvent readable(QEvent::SockAct);
+        QCoreApplication::sendEvent(reader, &readable);
+        disconnect(c);
+        QVERIFY(readError);
+        QCoreApplication::processEvents();
+        QVERIFY(errors.isEmpty());
+        QVERIFY(link->port->isOpen());
+        QCOMPARE(link->port->error(), QSerialPort::NoError);
+        link->port->write(bytesOf("BD A5 00 03 06 01 7F 79"));
+        QTRY_VERIFY_WITH_TIMEOUT(chunks.join().size() >= 7, 10000);
+        QCOMPARE(chunks.join(), bytesOf("BD A5 00 02 06 01 F8"));
     }
 
     // The line goes away: one report, the port closed, no flood.

@@ -58,6 +58,8 @@ private slots:
     void fullDisk();
     void settingsWhateverTheFolders_data();
     void settingsWhateverTheFolders();
+    void settingsTheReaderRefuses_data();
+    void settingsTheReaderRefuses();
 };
 
 void TestModelFiles::targets_data()
@@ -240,6 +242,41 @@ void TestModelFiles::settingsWhateverTheFolders()
     else if (!readOnlySettings)
         QCOMPARE(entries(temp), temporary == QLatin1String("full") ? QStringList{".filler"}
                                                                    : QStringList());
+}
+
+// A file the reader does not take whole is never rewritten: its keys would
+// be lost, or swallowed by a quote it leaves open.
+void TestModelFiles::settingsTheReaderRefuses_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("works");
+    const QByteArray keys("[config]\nSKIN=1\nlanguage=1\n");
+    // The keys, then a comment up to the size.
+    const auto ofSize = [&keys](qint64 size) {
+        return keys + ';' + QByteArray(int(size - keys.size() - 2), 'x') + '\n';
+    };
+    QTest::newRow("at the size limit") << ofSize(IniHelper::MaxFileSize) << true;
+    QTest::newRow("a byte over the size limit") << ofSize(IniHelper::MaxFileSize + 1) << false;
+    QTest::newRow("ending inside an open quote") << QByteArray("[config]\nSKIN=\"dark") << false;
+    QTest::newRow("an open quote over the key's line")
+        << QByteArray("[config]\nSKIN=\"dark\nlanguage=1\n") << false;
+}
+
+void TestModelFiles::settingsTheReaderRefuses()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, works);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("user.ini"));
+    QVERIFY(FileTargets::writeBytes(path, text));
+    QCOMPARE(IniHelper::writeConfig(path, QStringLiteral("language"), QStringLiteral("0")), works);
+    QFile after(path);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QByteArray expected = text;
+    if (works)
+        expected.replace("language=1", "language=0");
+    QCOMPARE(after.readAll(), expected);
+    QCOMPARE(entries(dir.path()), QStringList{"user.ini"});
 }
 
 QTEST_APPLESS_MAIN(TestModelFiles)

@@ -21,6 +21,9 @@ struct PromptRecord
     QString title; // a file dialog's caption
     QString text;  // a file dialog's "folder|filter", the folder as it opens, relative
     QMessageBox::StandardButtons buttons;
+    Prompts::Tie tie = Prompts::Tie::None;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton; // of a question
+    bool dismissed = false; // closed from outside while open
 };
 
 class RecordingPrompts : public Prompts
@@ -31,11 +34,19 @@ public:
 
     QMessageBox::StandardButton information(QWidget *parent, const QString &title,
                                             const QString &text,
-                                            QMessageBox::StandardButtons buttons) override;
+                                            QMessageBox::StandardButtons buttons,
+                                            Tie tie) override;
     QMessageBox::StandardButton question(QWidget *parent, const QString &title,
                                          const QString &text,
-                                         QMessageBox::StandardButtons buttons) override;
-    void about(QWidget *parent, const QString &title, const QString &text) override;
+                                         QMessageBox::StandardButtons buttons,
+                                         QMessageBox::StandardButton defaultButton,
+                                         Tie tie) override;
+    void about(QWidget *parent, const QString &title, const QString &text, Tie tie) override;
+    void dismiss(Tie tie) override;
+
+    // Called from whileOpen: the box stays open, the events going on, for up
+    // to ms or until it is dismissed; true when it was.
+    bool holdOpen(int ms);
     int exec(QDialog *dialog) override;
     int execFileDialog(QFileDialog *dialog) override;
 
@@ -51,5 +62,10 @@ public:
     std::function<void(const PromptRecord &)> whileOpen;
 
 private:
-    void record(const PromptRecord &r);
+    // The record's index while the box is open.
+    int record(const PromptRecord &r);
+    void close(int index);
+
+    QList<int> openBoxes;
+    QList<class QEventLoop *> holding;
 };

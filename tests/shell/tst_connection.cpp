@@ -53,7 +53,8 @@ private slots:
         QVERIFY(waitForBox(f->prompts, QStringLiteral("设备连接完成！")));
         QCOMPARE(AllData::currentLink.kind, QStringLiteral("SERIAL_PORT"));
         QCOMPARE(AllData::currentLink.name, first->slavePath());
-        QCOMPARE(f->a().portQueue(), QStringList{second->slavePath()});
+        // The device is found: no other adapter is a candidate any more.
+        QVERIFY(f->a().portQueue().isEmpty());
         QCOMPARE(first->receivedFrames(),
                  (QList<QByteArray>{frameOf(6, 1, 127), frameOf(6, 2)}));
         QCOMPARE(second->receivedCount(), 0);
@@ -87,7 +88,7 @@ private slots:
         DeviceEmulator *third = ports->add();
         QVERIFY(connectDevice(*f));
         QCOMPARE(AllData::currentLink.name, good->slavePath());
-        QCOMPARE(f->a().portQueue(), QStringList{third->slavePath()});
+        QVERIFY(f->a().portQueue().isEmpty());
         QCOMPARE(third->receivedCount(), 0);
     }
 
@@ -143,12 +144,16 @@ private slots:
         QSignalSpy closes(f->window.get(), &MainWindow::sigCloseDevice);
         bool currentWhileBoxOpen = false;
         bool noticeBeforeBox = false;
+        QString titleWhileBoxOpen;
         f->prompts.whileOpen = [&](const PromptRecord &r) {
             if (r.text != QStringLiteral("连接已断开！"))
                 return;
+            // The link lasts until the box is closed; the title no longer
+            // says connected.
             currentWhileBoxOpen = isConnected() && closes.isEmpty()
                                   && f->a().connection()->state()
-                                         == DeviceConnection::State::Disconnecting;
+                                         == DeviceConnection::State::Closing;
+            titleWhileBoxOpen = f->window->windowTitle();
             noticeBeforeBox = device->receivedFrames().contains(frameOf(6, 1, 0));
             // A second request while the box is up does nothing.
             f->a().disconnectAction()->trigger();
@@ -164,6 +169,7 @@ private slots:
         QTest::qWait(700);
         QCOMPARE(f->prompts.count(QStringLiteral("连接已断开！")), 1);
         QVERIFY(currentWhileBoxOpen);
+        QCOMPARE(titleWhileBoxOpen, QStringLiteral("Sorvanta Mirelix  (未连接)"));
         QVERIFY(noticeBeforeBox);
         QCOMPARE(closes.size(), 1);
         QVERIFY(!isConnected());
@@ -215,7 +221,7 @@ private slots:
         // The time-out took no other port either.
         QCOMPARE(f->a().currentPort(), device->slavePath());
         if (other)
-            QCOMPARE(f->a().portQueue(), QStringList{other->slavePath()});
+            QCOMPARE(other->receivedCount(), 0);
     }
 
     void updateRefusedWhileTheLinkOpens_data()
@@ -260,22 +266,43 @@ private slots:
                  (QList<QByteArray>{frameOf(6, 1, 127), frameOf(6, 2)}));
     }
 
-    void disconnectingWhileTheDumpIsOnItsWay()
+    // On the way in, the title says unconnected and 断开 ends the attempt at
+    // once, silently; the dump that comes later changes nothing.
+    void disconnectingOnTheWayIn_data()
     {
+        QTest::addColumn<DeviceConnection::State>("state");
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("a silent handshake") << DeviceConnection::State::AwaitingHandshake << true;
+        QTest::newRow("the dump on its way") << DeviceConnection::State::Connected << false;
+    }
+
+    void disconnectingOnTheWayIn()
+    {
+        QFETCH(DeviceConnection::State, state);
+        QFETCH(bool, silent);
         DeviceEmulator *device = ports->add();
         device->setAnswerDelay(300);
+        if (silent)
+            device->setSilentFor(1000);
         f->a().connectAction()->trigger();
-        QTRY_COMPARE(f->a().connection()->state(), DeviceConnection::State::Connected);
+        QTRY_COMPARE(f->a().connection()->state(), state);
+        QCOMPARE(f->window->windowTitle(), QStringLiteral("Sorvanta Mirelix  (未连接)"));
+        const QByteArray block = paramBytes();
+        QSignalSpy closes(f->window.get(), &MainWindow::sigCloseDevice);
         f->a().disconnectAction()->trigger();
-        QVERIFY(waitForBox(f->prompts, QStringLiteral("连接已断开！")));
-        QTest::qWait(400);
-        // The dump came in on the way out: its values are taken, but it
-        // announces no connection and starts no heartbeat.
-        QVERIFY(device->writtenAnswers().size() >= 2);
-        QCOMPARE(f->prompts.texts(), QStringList{"连接已断开！"});
+        QCOMPARE(f->a().connection()->state(), DeviceConnection::State::Disconnected);
+        QCOMPARE(closes.size(), 1);
+        QTest::qWait(700);
+        QVERIFY(f->prompts.records.isEmpty());
+        QCOMPARE(paramBytes(), block);
         QVERIFY(!f->a().heartbeatTimer()->isActive());
         QVERIFY(!isConnected());
         QCOMPARE(f->window->windowTitle(), QStringLiteral("Sorvanta Mirelix  (未连接)"));
+        // Nothing more reached the port, and it can be connected again.
+        const int heard = device->receivedCount();
+        QVERIFY(heard <= 2);
+        device->clearFaults();
+        QVERIFY(connectDevice(*f));
     }
 
     // Two adapters, and the device connected to goes quiet: the connection

@@ -3,6 +3,8 @@
 
 #include "DeviceShell.h"
 
+#include <QAbstractSlider>
+
 class TestFaults : public QObject
 {
     Q_OBJECT
@@ -92,6 +94,27 @@ private slots:
         // Once the line is clean again, a new connection works.
         device->clearFaults();
         QVERIFY(connectDevice(*f));
+    }
+
+    // Garbage on the line, also as a message goes out and its stale input is
+    // dropped: a read that then finds nothing is no pulled adapter.
+    void aNoisyLineIsNoPulledAdapter()
+    {
+        DeviceEmulator *device = ports->add();
+        QVERIFY(connectDevice(*f));
+        device->setNoise(QByteArray("\x55\x00\xAA\x13", 4).repeated(750), 150);
+        QWidget *centre = showPage(*f, QStringLiteral("widget_Cen"));
+        auto *level = centre->findChild<QAbstractSlider *>(QStringLiteral("horizontalSlider_Cen"));
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; t.elapsed() < 6000; ++i) {
+            level->setValue(i % 80);
+            QTest::qWait(70);
+        }
+        device->clearFaults();
+        QVERIFY(deviceFollows(device, 6000));
+        QCOMPARE(f->prompts.texts(), QStringList{"设备连接完成！"});
+        QVERIFY(isConnected());
     }
 
     void unpluggedWhileEstablished()

@@ -3,11 +3,15 @@
 
 #include "DeviceShell.h"
 
+#include <QSlider>
+
 #include "FileTargets.h"
 #include "PlainFile.h"
 #include "Protocol.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QFileDialog>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +25,30 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The files below a folder, by their paths relative to it.
+QStringList filesUnder(const QString &folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << QDir(folder).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+// Qt's own question, in the language of Qt's catalogue in force.
+QString replaceQuestion(const QString &fileName)
+{
+    return QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(fileName);
 }
 
 } // namespace
@@ -50,6 +78,61 @@ class TestPresets : public QObject
         QWidget *music = showPage(*f, QStringLiteral("widget_Mus"));
         typeInto(music->findChild<QLineEdit *>(QStringLiteral("lineEdit_gain1")),
                  QString::number(gainDb));
+    }
+
+    using State = DeviceConnection::State;
+    State stage() const { return f->a().connection()->state(); }
+
+    QSlider *centreLevel()
+    {
+        QWidget *page = showPage(*f, QStringLiteral("widget_Cen"));
+        return page->findChild<QSlider *>(QStringLiteral("horizontalSlider_Cen"));
+    }
+
+    // The line is idle and the connection rests.
+    bool quiet()
+    {
+        QElapsedTimer t;
+        t.start();
+        int frames = -1;
+        while (t.elapsed() < 15000) {
+            QTest::qWait(300);
+            const int now = device->receivedCount();
+            if (now == frames && (stage() == State::Established || stage() == State::Disconnected))
+                return true;
+            frames = now;
+        }
+        return false;
+    }
+
+    // Each stage the reset can be asked in, reached with a device slow
+    // enough to click in between.
+    void reach(const QString &stage)
+    {
+        device->setAnswerDelay(400);
+        if (stage == QLatin1String("not connected")) {
+            f->a().disconnectAction()->trigger();
+            QVERIFY(waitForBox(f->prompts, QStringLiteral("连接已断开！")));
+            QTRY_COMPARE(this->stage(), State::Disconnected);
+        } else if (stage == QLatin1String("the dump on its way")) {
+            f->a().disconnectAction()->trigger();
+            QVERIFY(waitForBox(f->prompts, QStringLiteral("连接已断开！")));
+            QTRY_COMPARE(this->stage(), State::Disconnected);
+            f->a().connectAction()->trigger();
+            QTRY_COMPARE(this->stage(), State::Connected);
+        } else if (stage == QLatin1String("a recalled preset on its way")) {
+            f->a().recallAction(2)->trigger();
+            QCOMPARE(this->stage(), State::Reading);
+        } else if (stage == QLatin1String("a reset on its way")) {
+            f->prompts.answers << QMessageBox::Yes;
+            f->a().restoreFactoryAction()->trigger();
+            QCOMPARE(this->stage(), State::Resetting);
+            QTRY_VERIFY(device->receivedFrames().contains(frameOf(6, 6)));
+        } else if (stage == QLatin1String("disconnecting")) {
+            f->a().disconnectAction()->trigger();
+            QCOMPARE(this->stage(), State::Disconnecting);
+        }
+        f->prompts.clear();
     }
 
 private slots:
@@ -127,14 +210,16 @@ private slots:
         // An older, longer file of that name is replaced whole.
         QVERIFY(writeFile(path, QByteArray(1000, 'x')));
         f->prompts.files << path;
+        f->prompts.answers << QMessageBox::Yes;
         f->a().storeToPcAction()->trigger();
-        QCOMPARE(f->prompts.records.size(), 2);
+        QCOMPARE(f->prompts.records.size(), 3);
         const PromptRecord dialog = f->prompts.records.at(0);
         QCOMPARE(dialog.kind, QStringLiteral("save"));
         QCOMPARE(dialog.title, QStringLiteral("保存数据"));
         QCOMPARE(dialog.text, QStringLiteral("data|Fenzo Files(*.fz)"));
         QCOMPARE(dialog.parent.data(), static_cast<QWidget *>(f->window.get()));
-        const PromptRecord done = f->prompts.records.at(1);
+        QCOMPARE(f->prompts.records.at(1).text, replaceQuestion(QStringLiteral("mine.fz")));
+        const PromptRecord done = f->prompts.records.at(2);
         QCOMPARE(done.kind, QStringLiteral("about"));
         QCOMPARE(done.text, QStringLiteral("数据保存完成!"));
         QCOMPARE(done.title, QStringLiteral("Sorvanta Mirelix "));
@@ -177,30 +262,101 @@ private slots:
         QVERIFY(deviceFollows(device));
     }
 
-    // Typed in the save dialog: a name without an extension takes the
-    // file kind's, any other stays as typed.
+    // Typed in the save dialog: the name saved always ends in the file
+    // kind's extension, in whatever letters it was typed.
     void typedNames_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QString>("saved"); // below data/
         QTest::newRow("no extension") << "p1" << "p1.fz";
         QTest::newRow("the file kind's") << "p1.fz" << "p1.fz";
-        QTest::newRow("another") << "p1.bin" << "p1.bin";
+        QTest::newRow("the file kind's in capitals") << "p1.FZ" << "p1.FZ";
+        QTest::newRow("a version number") << "v1.2" << "v1.2.fz";
+        QTest::newRow("a dot and a blank") << "Mr. Smith" << "Mr. Smith.fz";
+        QTest::newRow("a trailing dot") << "p1." << "p1..fz";
+        QTest::newRow("another extension") << "p1.bin" << "p1.bin.fz";
+        QTest::newRow("through a folder with a dot") << "set.v2/p1" << "set.v2/p1.fz";
     }
 
     void typedNames()
     {
         QFETCH(QString, typed);
         QFETCH(QString, saved);
+        const QString folder = f->dir.filePath(QStringLiteral("data"));
+        QVERIFY(QDir(folder).mkpath(QStringLiteral("set.v2")));
         f->prompts.files << typed;
         f->a().storeToPcAction()->trigger();
         QCOMPARE(f->prompts.texts(),
                  (QStringList{"data|Fenzo Files(*.fz)", "数据保存完成!"}));
-        const QString folder = f->dir.filePath(QStringLiteral("data"));
-        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{saved});
+        QCOMPARE(filesUnder(folder), QStringList{saved});
         QByteArray bytes;
         QVERIFY(PlainFile::read(folder + QLatin1Char('/') + saved, 276, bytes));
         QCOMPARE(bytes, AllData::modelToBytes());
+    }
+
+    // The question is asked about the name that is saved, never about the
+    // name as typed; No keeps the file and goes back to the dialog.
+    void replacingAFile_data()
+    {
+        QTest::addColumn<QStringList>("typed"); // in the dialog, in turn
+        QTest::addColumn<QString>("existing");  // in data/, with older bytes
+        QTest::addColumn<bool>("yes");          // the answer, when asked
+        QTest::addColumn<QString>("saved");     // "": nothing saved
+        QTest::addColumn<QStringList>("kinds"); // of the prompts, in order
+        using S = QStringList;
+        QTest::newRow("its final name, replaced")
+            << S{"v1.2"} << "v1.2.fz" << true << "v1.2.fz" << S{"save", "question", "about"};
+        QTest::newRow("its final name, kept")
+            << S{"v1.2"} << "v1.2.fz" << false << "" << S{"save", "question", "save"};
+        QTest::newRow("kept, then another name")
+            << S{"v1.2", "v1.3"} << "v1.2.fz" << false << "v1.3.fz"
+            << S{"save", "question", "save", "about"};
+        QTest::newRow("typed as it ends already") << S{"p1.FZ"} << "p1.FZ" << false << ""
+                                                  << S{"save", "question", "save"};
+        QTest::newRow("only the name as typed is there")
+            << S{"v1.2"} << "v1.2" << false << "v1.2.fz" << S{"save", "about"};
+    }
+
+    void replacingAFile()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QString, existing);
+        QFETCH(bool, yes);
+        QFETCH(QString, saved);
+        QFETCH(QStringList, kinds);
+        const QString folder = f->dir.filePath(QStringLiteral("data"));
+        QByteArray old(276, '\0');
+        for (int i = 0; i < old.size(); ++i)
+            old[i] = char(i * 13 + 5);
+        QVERIFY(old != AllData::modelToBytes());
+        QVERIFY(writeFile(folder + QLatin1Char('/') + existing, old));
+        f->prompts.files = typed;
+        f->prompts.answers << (yes ? QMessageBox::Yes : QMessageBox::No);
+        f->a().storeToPcAction()->trigger();
+        QStringList got;
+        for (const PromptRecord &r : f->prompts.records)
+            got << r.kind;
+        QCOMPARE(got, kinds);
+        if (kinds.contains(QStringLiteral("question"))) {
+            const PromptRecord question = f->prompts.records.at(1);
+            QCOMPARE(question.text, replaceQuestion(existing));
+            QCOMPARE(question.title, QStringLiteral("保存数据"));
+            // Enter keeps the file, as with the dialog's own question.
+            QCOMPARE(question.defaultButton, QMessageBox::No);
+            QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
+            QCOMPARE(question.parent.data(), static_cast<QWidget *>(f->window.get()));
+        }
+        if (kinds.last() == QStringLiteral("save")) // the dialog again, then cancelled
+            QCOMPARE(f->prompts.records.last().text, QStringLiteral("data|Fenzo Files(*.fz)"));
+        QStringList files{existing};
+        if (!saved.isEmpty() && saved != existing)
+            files << saved;
+        files.sort();
+        QCOMPARE(filesUnder(folder), files);
+        QCOMPARE(readFile(folder + QLatin1Char('/') + existing),
+                 saved == existing ? AllData::modelToBytes() : old);
+        if (!saved.isEmpty())
+            QCOMPARE(readFile(folder + QLatin1Char('/') + saved), AllData::modelToBytes());
     }
 
     void refusedFiles_data()
@@ -285,9 +441,15 @@ private slots:
         const QStringList folderBefore =
             QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
         f->prompts.files << path;
+        f->prompts.answers << QMessageBox::Yes;
         FileTargets::PipeWatchdog watchdog({path, target});
         f->a().storeToPcAction()->trigger();
         QVERIFY2(watchdog.stop(), "the save waited on what stands at the path");
+        // Whatever stands at the name is asked about before it is replaced.
+        const bool standing = kind != QStringLiteral("missing folder");
+        QCOMPARE(f->prompts.records.size(), standing ? 3 : 2);
+        if (standing)
+            QCOMPARE(f->prompts.records.at(1).text, replaceQuestion(QStringLiteral("x.fz")));
         const PromptRecord box = f->prompts.records.last();
         QCOMPARE(box.title, QStringLiteral("Sorvanta Mirelix "));
         if (works) {
@@ -325,9 +487,11 @@ private slots:
         QVERIFY(writeFile(path, old));
         QVERIFY(disk.fill());
         f->prompts.files << path;
+        f->prompts.answers << QMessageBox::Yes;
         f->a().storeToPcAction()->trigger();
         QCOMPARE(f->prompts.texts(),
-                 (QStringList{"data|Fenzo Files(*.fz)", "数据保存中，出现未知错误!"}));
+                 (QStringList{"data|Fenzo Files(*.fz)", replaceQuestion(QStringLiteral("old.fz")),
+                              "数据保存中，出现未知错误!"}));
         QFile kept(path);
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), old);
@@ -379,6 +543,148 @@ private slots:
         QVERIFY(deviceFollows(device));
         QCOMPARE(f->prompts.count(QStringLiteral("设备连接完成！")), 0);
         QCOMPARE(f->window->windowTitle(), QStringLiteral("Sorvanta Mirelix  (已连接)"));
+    }
+
+    // The question is asked only where its Yes acts, and its Yes then acts;
+    // unconnected, the box says so; busy, nothing is asked again.
+    void resetQuestionInEachStage_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<bool>("resets");
+        const QStringList unconnected{"网络未连接!"};
+        QTest::newRow("not connected") << "not connected" << unconnected << false;
+        QTest::newRow("the dump on its way") << "the dump on its way" << unconnected << false;
+        QTest::newRow("established") << "established" << QStringList{"恢复出厂设置 ？"} << true;
+        QTest::newRow("a recalled preset on its way")
+            << "a recalled preset on its way" << QStringList{} << false;
+        QTest::newRow("a reset on its way") << "a reset on its way" << QStringList{} << false;
+        QTest::newRow("disconnecting") << "disconnecting" << QStringList{} << false;
+    }
+
+    void resetQuestionInEachStage()
+    {
+        QFETCH(QString, where);
+        QFETCH(QStringList, shown);
+        QFETCH(bool, resets);
+        reach(where);
+        const int resetsBefore = device->receivedFrames().count(frameOf(6, 6));
+        f->prompts.answers << QMessageBox::Yes;
+        f->a().restoreFactoryAction()->trigger();
+        QCOMPARE(f->prompts.texts(), shown);
+        if (shown == QStringList{"网络未连接!"})
+            QCOMPARE(f->prompts.records.at(0).title, QStringLiteral("Morvalets  Zipra"));
+        if (resets) {
+            QCOMPARE(stage(), State::Resetting);
+            QVERIFY(waitForBox(f->prompts, QStringLiteral("恢复出厂成功！"), 1, 5000));
+        }
+        QTest::qWait(500);
+        QCOMPARE(device->receivedFrames().count(frameOf(6, 6)) - resetsBefore, resets ? 1 : 0);
+    }
+
+    // While a recalled preset or the reset's re-read is on its way, an edit
+    // waits and goes out once it is in, built from what it brought; the
+    // commands are not taken. The device and the page then agree.
+    void whileABodyIsOnItsWay_data()
+    {
+        QTest::addColumn<bool>("recall");
+        QTest::newRow("a recalled preset") << true;
+        QTest::newRow("the reset's re-read") << false;
+    }
+
+    void whileABodyIsOnItsWay()
+    {
+        QFETCH(bool, recall);
+        constexpr int kCentreLevel = 144;
+        QByteArray preset = device->body();
+        preset[kCentreLevel] = char(33);
+        preset[kLockByte] = char(0);
+        device->setPresetSlot(3, preset);
+        const QByteArray slot5 = device->presetSlot(5);
+        device->setAnswerDelay(300);
+        if (recall) {
+            f->a().recallAction(2)->trigger();
+            QCOMPARE(stage(), State::Reading);
+        } else {
+            f->prompts.answers << QMessageBox::Yes;
+            f->a().restoreFactoryAction()->trigger();
+            QCOMPARE(stage(), State::Resetting);
+        }
+        QTest::qWait(100);
+        centreLevel()->setValue(55);
+        QCOMPARE(int(AllData::params.channels[Record::Centre].volume), 55);
+        f->a().storeAction(4)->trigger();
+        f->a().lockAction()->trigger();
+        QCOMPARE(int(AllData::params.panelLock), 0);
+        QVERIFY(!f->a().lockAction()->isChecked());
+        QVERIFY(waitForBox(f->prompts, recall ? QStringLiteral("调用模式完成！")
+                                              : QStringLiteral("恢复出厂成功！"),
+                           1, 5000));
+        QVERIFY(quiet());
+        QCOMPARE(f->prompts.count(QStringLiteral("保存完成!")), 0);
+        QCOMPARE(device->presetSlot(5), slot5);
+        const int loaded = recall ? 33 : 0;
+        QCOMPARE(int(AllData::params.channels[Record::Centre].volume), loaded);
+        QCOMPARE(centreLevel()->value(), loaded);
+        QCOMPARE(device->body(), AllData::modelToBytes());
+        QVERIFY(!device->isLocked());
+        QCOMPARE(int(AllData::params.userMode), recall ? 3 : int(device->body().at(275)));
+    }
+
+    // A box the connection stood behind closes when the adapter is pulled
+    // under it, a question as No; then one "连接超时", the title unconnected.
+    void boxesOfAConnectionThatEnds_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("the reset question") << "恢复出厂设置 ？";
+        QTest::newRow("a preset stored") << "保存完成!";
+        QTest::newRow("connected again") << "设备已联机！";
+        QTest::newRow("the connection complete") << "设备连接完成！";
+    }
+
+    void boxesOfAConnectionThatEnds()
+    {
+        QFETCH(QString, box);
+        if (box == QStringLiteral("设备连接完成！")) {
+            f->a().disconnectAction()->trigger();
+            QVERIFY(waitForBox(f->prompts, QStringLiteral("连接已断开！")));
+            QTRY_COMPARE(stage(), State::Disconnected);
+            f->prompts.clear();
+        }
+        bool dismissed = false;
+        State atTimeout = State::Established;
+        QString titleAtTimeout;
+        f->prompts.answers << QMessageBox::Yes;
+        f->prompts.whileOpen = [&](const PromptRecord &r) {
+            if (r.text == QStringLiteral("连接超时")) {
+                atTimeout = stage();
+                titleAtTimeout = f->window->windowTitle();
+                return;
+            }
+            if (r.text != box)
+                return;
+            device->unplug();
+            dismissed = f->prompts.holdOpen(5000);
+        };
+        const int frames = device->receivedCount();
+        if (box == QStringLiteral("恢复出厂设置 ？"))
+            f->a().restoreFactoryAction()->trigger();
+        else if (box == QStringLiteral("保存完成!"))
+            f->a().storeAction(1)->trigger();
+        else
+            f->a().connectAction()->trigger();
+        QTRY_VERIFY(f->prompts.count(QStringLiteral("连接超时")) == 1);
+        f->prompts.whileOpen = nullptr;
+        QVERIFY(dismissed);
+        QCOMPARE(f->prompts.texts(), (QStringList{box, "连接超时"}));
+        QCOMPARE(atTimeout, State::Disconnected);
+        QCOMPARE(titleAtTimeout, QStringLiteral("Sorvanta Mirelix  (未连接)"));
+        QVERIFY(!AllData::factoryResetPending);
+        // The question's Yes, closed as No, sent nothing.
+        if (box == QStringLiteral("恢复出厂设置 ？"))
+            QCOMPARE(device->receivedCount(), frames);
+        QTest::qWait(300);
+        QCOMPARE(f->prompts.count(QStringLiteral("连接超时")), 1);
     }
 
     void linkDroppedDuringTheResetQuestion()

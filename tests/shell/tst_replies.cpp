@@ -44,6 +44,20 @@ QByteArray musicBlock()
 
 const CommunicationType kOtherPort{QStringLiteral("SERIAL_PORT"), QStringLiteral("/dev/x")};
 
+// The channel's equaliser reset, whose first transmission the device does
+// not hear: its block is awaited, and the test delivers it. The device's own
+// answer to the resend comes when nothing is awaited any more.
+void awaitBlock(MainWindow *w, DeviceEmulator *device, int channel)
+{
+    const int before = device->receivedCount();
+    device->setSilentFor(1);
+    MessageCtl reset;
+    reset.channel = int16_t(channel);
+    reset.code = int8_t(Code::EqReset);
+    QMetaObject::invokeMethod(w, "onMessageHandle", Q_ARG(MessageCtl, reset));
+    QTRY_COMPARE(device->receivedCount(), before + 1);
+}
+
 } // namespace
 
 class TestReplies : public QObject
@@ -81,6 +95,10 @@ private slots:
             << bytes({6, 2}) + QByteArray(AllData::kBodySize, char(1))
             << QStringLiteral("[ mainwindow ] [ 1049 ] \"02%1\" 6")
                    .arg(QString(QByteArray(AllData::kBodySize, char(1)).toHex()));
+        QTest::newRow("a recalled preset")
+            << bytes({6, 3}) + QByteArray(AllData::kBodySize, char(2))
+            << QStringLiteral("[ mainwindow ] [ 1049 ] \"03%1\" 6")
+                   .arg(QString(QByteArray(AllData::kBodySize, char(2)).toHex()));
         QTest::newRow("a pushed file's acknowledgement")
             << bytes({6, 5, 0xF4}) << QStringLiteral("[ mainwindow ] [ 1049 ] \"05f4\" 6");
     }
@@ -105,12 +123,20 @@ private slots:
     void musicDataBlock()
     {
         EmulatedPorts ports;
-        ports.add();
+        DeviceEmulator *device = ports.add();
         QVERIFY(connectDevice(*f));
         f->prompts.clear();
-        // Only the device connected to is heard.
+        // Unasked, a block would undo what was edited since.
+        deliver(f->window.get(), musicBlock());
+        QCOMPARE(AllData::params.channels[Record::Music].bandFreq[0], 50);
+        awaitBlock(f->window.get(), device, Channel::Music);
+        // Only the device connected to is heard, and only the channel asked.
         deliver(f->window.get(), musicBlock(), kOtherPort);
         QCOMPARE(AllData::params.channels[Record::Music].bandFreq[0], 50);
+        QByteArray other = musicBlock();
+        other[0] = char(Channel::Microphone);
+        deliver(f->window.get(), other);
+        QCOMPARE(AllData::params.channels[Record::Microphone].bandFreq[0], 50);
         deliver(f->window.get(), musicBlock());
         const ChannelParam &music = AllData::params.channels[Record::Music];
         QCOMPARE(music.bandFreq[0], 20000);
@@ -125,13 +151,40 @@ private slots:
             QStringLiteral("20000")));
     }
 
+    // A recalled preset counts only from the device connected to, and only
+    // while one is awaited.
+    void recalledPresetOfAnotherPort()
+    {
+        EmulatedPorts ports;
+        DeviceEmulator *device = ports.add();
+        QVERIFY(connectDevice(*f));
+        f->prompts.clear();
+        QByteArray body = AllData::modelToBytes();
+        body[100] = char(body.at(100) + 7);
+        const QByteArray before = paramBytes();
+        deliver(f->window.get(), bytes({6, 3}) + body); // not asked for
+        QCOMPARE(paramBytes(), before);
+        device->setSilentFor(1);
+        f->a().recallAction(1)->trigger();
+        QCOMPARE(f->a().connection()->state(), DeviceConnection::State::Reading);
+        const QByteArray asked = paramBytes();
+        deliver(f->window.get(), bytes({6, 3}) + body, kOtherPort);
+        QCOMPARE(paramBytes(), asked);
+        QVERIFY(f->prompts.records.isEmpty());
+        QCOMPARE(f->a().connection()->state(), DeviceConnection::State::Reading);
+        deliver(f->window.get(), bytes({6, 3}) + body);
+        QCOMPARE(AllData::modelToBytes(), body);
+        QCOMPARE(f->prompts.texts(), QStringList{"调用模式完成！"});
+    }
+
     void shortBlocksReadNothingBeyondThemselves()
     {
         EmulatedPorts ports;
-        ports.add();
+        DeviceEmulator *device = ports.add();
         QVERIFY(connectDevice(*f));
         // Two bytes of the subwoofer's fifteen: the rest counts as 0, and a
         // lone last frequency byte is its high byte.
+        awaitBlock(f->window.get(), device, Channel::Subwoofer);
         deliver(f->window.get(), bytes({5, 0x10, 2, 1}));
         const ChannelParam &sub = AllData::params.channels[Record::Subwoofer];
         QCOMPARE(int(sub.bandType[0]), 2);
@@ -141,6 +194,8 @@ private slots:
         QByteArray oneShort = bytes({7, 0x10});
         oneShort.append(QByteArray(5 * 3 + 4 * 2, char(0)));
         oneShort.append(char(0x12));
+        QTRY_COMPARE(device->writtenAnswers().size(), 3); // the resend's
+        awaitBlock(f->window.get(), device, Channel::Surround);
         deliver(f->window.get(), oneShort);
         QCOMPARE(AllData::params.channels[Record::Surround].bandFreq[4], 0x12 * 256);
     }

@@ -14,7 +14,7 @@
 
 QMessageBox::StandardButton RecordingPrompts::information(QWidget *parent, const QString &title,
                                                           const QString &text,
-                                                          QMessageBox::StandardButtons)
+                                                          QMessageBox::StandardButtons, Tie)
 {
     Box box{title, text};
     if (parent) {

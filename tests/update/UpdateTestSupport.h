@@ -34,7 +34,7 @@ public:
 
     QMessageBox::StandardButton information(QWidget *parent, const QString &title,
                                             const QString &text,
-                                            QMessageBox::StandardButtons buttons) override;
+                                            QMessageBox::StandardButtons buttons, Tie tie) override;
     QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir,
                             const QString &filter) override;
 

@@ -1,5 +1,7 @@
-// Closing the update dialog ends its downloader: nothing more reaches the
+// Deleting the update dialog ends its downloader: nothing more reaches the
 // device, and the port is free again, so the device link connects to it.
+// A dialog closes only once its download has ended; one whose download
+// still runs goes only with the program (its event loops end under it).
 
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -55,8 +57,9 @@ private slots:
     {
         QTest::addColumn<Stage>("stage");
         QTest::addColumn<QStringList>("boxes");
-        QTest::newRow("closed while the header waits") << HeaderStage << QStringList{};
-        QTest::newRow("closed during the pause after the header") << Pause << QStringList{};
+        const QString wait = QStringLiteral("请等待固件更新完成!");
+        QTest::newRow("deleted while the header waits") << HeaderStage << QStringList{wait};
+        QTest::newRow("deleted during the pause after the header") << Pause << QStringList{wait};
         QTest::newRow("closed after an answer too late")
             << FailedAtOnce << QStringList{QStringLiteral("设备没有响应")};
         QTest::newRow("closed after a download failed midway")
@@ -110,8 +113,11 @@ private slots:
         case FailedAtOnce:
         case FailedMidway: QTRY_VERIFY_WITH_TIMEOUT(!prompts.boxes.isEmpty(), 10000); break;
         }
-        QVERIFY(dialog->close());
-        dialog.reset(); // as the main window does once the dialog has closed
+        const bool running = stage == HeaderStage || stage == Pause;
+        QCOMPARE(dialog->close(), !running);
+        // As the main window does once the dialog has closed, or the end of
+        // the program under a running download.
+        dialog.reset();
         // The downloader went with it, deleted in the thread it worked in.
         QVERIFY(deletedIn.load());
         QVERIFY(deletedIn.load() != QThread::currentThread());
@@ -121,7 +127,7 @@ private slots:
         device.clearFaults();
         QTest::qWait(kPause + 5 * kInterval);
         QCOMPARE(device.receivedCount(), heard);
-        if (stage == HeaderStage || stage == Pause) {
+        if (running) {
             for (const FirmwareFrame &f : firmwareFrames(device))
                 QCOMPARE(f.type, 0xFE);
         }

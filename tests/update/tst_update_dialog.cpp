@@ -26,6 +26,7 @@ constexpr int kCalm = 1000;   // long enough that a prompt answer never needs a 
 const QString kDone = QStringLiteral("更新已经完成");
 const QString kNoAnswer = QStringLiteral("设备没有响应");
 const QString kChooseFirst = QStringLiteral("请先选择更新文件!");
+const QString kWait = QStringLiteral("请等待固件更新完成!");
 
 // How a port of a case behaves.
 enum Port { Good, Silent, Missing, UnplugMidway };
@@ -265,6 +266,69 @@ private slots:
         if (completedOn >= 0)
             QCOMPARE(devices[completedOn]->firmwareImage(), bytes);
         QVERIFY(codes.count(UpdateThread::PortFailed) <= 1);
+    }
+
+    // Every download of a dialog walks the ports from the first listed: the
+    // port left over from the walk before is not tried ahead of the device.
+    void secondDownloadInTheSameDialog()
+    {
+        setUpPorts({Good, Silent});
+        DeviceEmulator &device = *devices[0];
+        for (int run = 1; run <= 2; ++run) {
+            const QByteArray bytes = patternImage(3000, run);
+            choose(image(QStringLiteral("fw%1.bin").arg(run), bytes));
+            button("updata")->click();
+            QTRY_COMPARE_WITH_TIMEOUT(prompts->boxes.size(), run, 20000);
+            QCOMPARE(prompts->texts().last(), kDone);
+            QCOMPARE(headersReceived(device), run);
+            QCOMPARE(devices[1]->receivedCount(), 0);
+            QVERIFY(device.firmwareComplete());
+            QCOMPARE(device.firmwareImage(), bytes);
+        }
+        QVERIFY(codes.isEmpty());
+    }
+
+    // From the first header on, the window's close button is refused with a
+    // box; the download goes on and completes, and then the dialog closes.
+    void closingBeforeTheFirstPercent_data()
+    {
+        QTest::addColumn<bool>("pause");
+        QTest::newRow("during the header exchange") << false;
+        QTest::newRow("during the pause after the header") << true;
+    }
+
+    void closingBeforeTheFirstPercent()
+    {
+        QFETCH(bool, pause);
+        setUpPorts({Good});
+        DeviceEmulator &device = *devices[0];
+        if (pause)
+            downloader->setHeaderPause(UpdateThread::DefaultHeaderPauseMs);
+        else
+            device.setSilentFor(1); // the header's resend comes kCalm later
+        const QByteArray bytes = patternImage(5000, 7);
+        choose(image("fw.bin", bytes));
+        dialog->show();
+        button("updata")->click();
+        QTRY_VERIFY(device.receivedCount() >= 1);
+        if (pause) {
+            QTRY_VERIFY(!device.writtenAnswers().isEmpty());
+            QTest::qWait(100); // into the pause
+        }
+        QVERIFY(!dialog->close());
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(prompts->texts(), QStringList{kWait});
+        QCOMPARE(prompts->boxes.first().title, QStringLiteral("更新"));
+        // Still in that stage: the header alone on the line, answered only
+        // in the pause.
+        QCOMPARE(device.receivedCount(), 1);
+        QCOMPARE(device.writtenAnswers().size(), pause ? 1 : 0);
+
+        QTRY_COMPARE_WITH_TIMEOUT(prompts->boxes.size(), 2, 20000);
+        QCOMPARE(prompts->texts().last(), kDone);
+        QVERIFY(device.firmwareComplete());
+        QCOMPARE(device.firmwareImage(), bytes);
+        QVERIFY(dialog->close());
     }
 
     // What the dialog refuses before it starts: nothing is sent and it stays

@@ -140,11 +140,13 @@ private slots:
         QTest::newRow("an answer after the last try ends the walk")
             << S{"A", "B", "C"} << S{"press", "e4"} << S{"A"} << S{kNoAnswer} << 0;
         QTest::newRow("no port at all") << S{} << S{"press"} << S{} << S{kNoAnswer} << 0;
-        // Names left by an earlier attempt stay in front of those added.
-        QTest::newRow("pressing again appends behind the ports left")
-            << S{"A", "B", "C"}
-            << S{"press", "e4", "press", "e10", "e10", "e10", "e10", "e10"}
-            << S{"A", "B", "C", "A", "B", "C"} << S{kNoAnswer, kNoAnswer} << 0;
+        // Names left by an earlier attempt are not tried again first.
+        QTest::newRow("pressing again starts from the first port")
+            << S{"A", "B", "C"} << S{"press", "e4", "press", "e10", "e10", "e10", "e10"}
+            << S{"A", "A", "B", "C"} << S{kNoAnswer, kNoAnswer} << 0;
+        QTest::newRow("each completed download starts from the first port")
+            << S{"A", "B"} << S{"press", "p100", "press", "e10", "p100"} << S{"A", "A", "B"}
+            << S{kDone, kDone} << 2;
     }
 
     void portWalk()
@@ -235,8 +237,8 @@ private slots:
         QVERIFY(dialog->isEnabled());
     }
 
-    // Closing is refused only while a download runs past 0 %; a failed one
-    // keeps its bar and can be closed.
+    // Closing is refused while a download runs, from its start on; a
+    // failed one keeps its bar and can be closed.
     void closing_data()
     {
         QTest::addColumn<QStringList>("script");
@@ -244,8 +246,9 @@ private slots:
         QTest::addColumn<int>("bar");
         using S = QStringList;
         QTest::newRow("nothing started") << S{} << true << 0;
-        QTest::newRow("header stage or pause") << S{"press"} << true << 0;
-        QTest::newRow("first acknowledgement") << S{"press", "p0"} << true << 0;
+        QTest::newRow("header stage or pause") << S{"press"} << false << 0;
+        QTest::newRow("on the next port") << S{"press", "e10"} << false << 0;
+        QTest::newRow("first acknowledgement") << S{"press", "p0"} << false << 0;
         QTest::newRow("running at 1 %") << S{"press", "p1"} << false << 1;
         QTest::newRow("running at 99 %") << S{"press", "p50", "p99"} << false << 99;
         QTest::newRow("failed at 50 %") << S{"press", "p50", "e4"} << true << 50;

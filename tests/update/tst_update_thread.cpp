@@ -321,6 +321,21 @@ private slots:
         QVERIFY2(other.open(QIODevice::ReadWrite), qPrintable(other.errorString()));
     }
 
+    // After a port that did not open, one that refuses its settings is
+    // reported as code 11 all the same, once, and nothing is sent on it.
+    void refusedSettingsAfterAFailedOpen()
+    {
+        const QString image = file("fw.bin", patternImage(10));
+        start(image, dir.filePath("no-such-port"));
+        QTRY_COMPARE(codes, QList<int>{UpdateThread::NoAnswer});
+        QMetaObject::invokeMethod(downloader, "init", Qt::QueuedConnection, Q_ARG(QString, image),
+                                  Q_ARG(QString, device->slavePath()), Q_ARG(int, 0));
+        QTRY_COMPARE(codes, (QList<int>{UpdateThread::NoAnswer, UpdateThread::PortFailed}));
+        quietFor(200);
+        QCOMPARE(codes, (QList<int>{UpdateThread::NoAnswer, UpdateThread::PortFailed}));
+        QCOMPARE(device->receivedCount(), 0);
+    }
+
     // Pulling the plug: one code 11, the port closed at once (no stream of
     // errors), and neither a resend nor a later code.
     void unplugged()

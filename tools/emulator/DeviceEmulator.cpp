@@ -20,6 +20,8 @@ DeviceEmulator::DeviceEmulator(QObject *parent)
     writeTimer = new QTimer(this);
     writeTimer->setSingleShot(true);
     connect(writeTimer, &QTimer::timeout, this, &DeviceEmulator::flushDue);
+    noiseTimer = new QTimer(this);
+    connect(noiseTimer, &QTimer::timeout, this, &DeviceEmulator::writeNoise);
 }
 
 DeviceEmulator::~DeviceEmulator()
@@ -140,6 +142,20 @@ int DeviceEmulator::receivedCount() const
     return frames.size();
 }
 
+QList<QList<QByteArray>> DeviceEmulator::sessions() const
+{
+    QMutexLocker lock(&mutex);
+    QList<QList<QByteArray>> out;
+    int last = -1;
+    for (int i = 0; i < frames.size(); ++i) {
+        if (out.isEmpty() || frameSessions.at(i) != last)
+            out.append(QList<QByteArray>());
+        last = frameSessions.at(i);
+        out.last().append(frames.at(i));
+    }
+    return out;
+}
+
 int DeviceEmulator::badCheckCount() const
 {
     QMutexLocker lock(&mutex);
@@ -150,6 +166,7 @@ void DeviceEmulator::clearReceived()
 {
     QMutexLocker lock(&mutex);
     frames.clear();
+    frameSessions.clear();
     answers.clear();
     badChecks = 0;
 }
@@ -203,10 +220,43 @@ void DeviceEmulator::setUnplugAfter(int frames)
     faults.unplugAfter = qMax(0, frames);
 }
 
-void DeviceEmulator::clearFaults()
+void DeviceEmulator::setNoise(const QByteArray &bytes, int everyMs)
+{
+    {
+        QMutexLocker lock(&mutex);
+        faults.noise = everyMs > 0 ? bytes : QByteArray();
+    }
+    // The timer belongs to the emulator's thread.
+    QMetaObject::invokeMethod(this, [this, everyMs] {
+        bool on = false;
+        {
+            QMutexLocker lock(&mutex);
+            on = !faults.noise.isEmpty();
+        }
+        if (on)
+            noiseTimer->start(everyMs);
+        else
+            noiseTimer->stop();
+    });
+}
+
+void DeviceEmulator::writeNoise()
 {
     QMutexLocker lock(&mutex);
-    faults = Faults();
+    if (faults.noise.isEmpty() || !pty->isOpen())
+        return;
+    pty->followClients();
+    if (pty->hasClient())
+        pty->writeAll(faults.noise);
+}
+
+void DeviceEmulator::clearFaults()
+{
+    {
+        QMutexLocker lock(&mutex);
+        faults = Faults();
+    }
+    setNoise(QByteArray(), 0);
 }
 
 void DeviceEmulator::unplug()
@@ -217,6 +267,7 @@ void DeviceEmulator::unplug()
     }
     dropNotifier();
     writeTimer->stop();
+    noiseTimer->stop();
     {
         QMutexLocker lock(&mutex);
         if (!pty->isOpen())
@@ -265,6 +316,7 @@ void DeviceEmulator::handleFrame(const QByteArray &frame, const QByteArray &payl
     {
         QMutexLocker lock(&mutex);
         frames.append(frame);
+        frameSessions.append(pty->sessionCount());
         if (faults.unplugAfter > 0 && --faults.unplugAfter == 0) {
             pull = true;
         } else if (faults.silentFor > 0) {

@@ -59,6 +59,9 @@ public:
     // also those with a bad check byte and those a fault switch swallowed.
     QList<QByteArray> receivedFrames() const;
     int receivedCount() const;
+    // The same frames, by client session: a session begins each time a
+    // client opens the line while none has it open.
+    QList<QList<QByteArray>> sessions() const;
     int badCheckCount() const;
     void clearReceived();
     // Every answer as written (after the fault switches shaped it).
@@ -73,6 +76,9 @@ public:
     void setSplitAnswer(int firstBytes, int pauseMs);
     void setGarbagePrefix(const QByteArray &garbage); // bytes before each answer
     void setAnswerTwice(bool on);                     // every answer written twice
+    // Unasked bytes on the line every everyMs while a client has it open,
+    // as from a noisy cable; empty bytes or everyMs <= 0 turns it off.
+    void setNoise(const QByteArray &bytes, int everyMs);
     // Pull the plug once this many further frames have arrived (the last of
     // them unanswered); 0 turns it off.
     void setUnplugAfter(int frames);
@@ -93,6 +99,7 @@ private:
     void handleFrame(const QByteArray &frame, const QByteArray &payload, bool checkOk);
     void queueAnswer(QByteArray answer);
     void flushDue();
+    void writeNoise();
 
     struct Pending
     {
@@ -109,6 +116,7 @@ private:
         QByteArray garbage;
         bool twice = false;
         int unplugAfter = 0;
+        QByteArray noise;
     };
 
     mutable QMutex mutex;
@@ -118,10 +126,12 @@ private:
     std::deque<Pending> pending;
     QElapsedTimer clock;
     QTimer *writeTimer = nullptr;
+    QTimer *noiseTimer = nullptr;
     QSocketNotifier *notifier = nullptr;
     QSocketNotifier *clientNotifier = nullptr;
     Faults faults;
     QList<QByteArray> frames;
+    QList<int> frameSessions; // parallel to frames
     QList<QByteArray> answers;
     int badChecks = 0;
 };

@@ -116,7 +116,8 @@ void PseudoTerminal::followClients()
         for (ssize_t at = 0; at < got;) {
             const auto *e = reinterpret_cast<const inotify_event *>(events + at);
             if (e->mask & IN_OPEN) {
-                ++clients;
+                if (clients++ == 0)
+                    ++sessions;
             } else if (e->mask & IN_CLOSE) {
                 clients = clients > 0 ? clients - 1 : 0;
                 if (clients == 0)

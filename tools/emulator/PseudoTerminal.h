@@ -34,6 +34,9 @@ public:
     // has the slave open, and also when opens cannot be watched here.
     void followClients();
     bool hasClient() const { return watch < 0 || clients > 0; }
+    // How often a client has opened the line while none had it: each such
+    // opening begins a session of its own (0 while opens cannot be watched).
+    int sessionCount() const { return sessions; }
     int clientWatchFd() const { return watch; }
 
 private:
@@ -44,6 +47,7 @@ private:
     int slave = -1;
     int watch = -1; // inotify on the slave's node: its opens and closes
     int clients = 0;
+    int sessions = 0;
     QString path;
     QString error;
 };

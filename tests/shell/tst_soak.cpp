@@ -1,0 +1,437 @@
+// Whatever the user does and whatever the line does: once the line is quiet,
+// the device holds what the program shows, every preset slot reported
+// "保存完成!" holds the settings the program had at that click, and no port
+// hears a frame before its handshake; where a device is lost, the connection
+// ends with one "连接超时". Seeded random sequences against emulated devices
+// on pseudo-terminals; a failing seed prints what it did.
+//
+// PANEL_SOAK_SEEDS="a b c" runs other seeds, PANEL_SOAK_STEPS longer ones.
+
+#include "DeviceShell.h"
+
+#include <QAbstractSlider>
+#include <QMutexLocker>
+#include <QRandomGenerator>
+#include <QToolButton>
+
+#include <cstdio>
+#include <map>
+
+namespace {
+
+const QList<quint32> kSeeds = {3, 11, 17, 23, 42, 57, 64, 71, 88, 95, 101, 123};
+constexpr int kSteps = 24;
+
+// The line's faults of one sequence.
+struct Faults
+{
+    int delayMs = 0;    // every answer this late (up to 900 ms)
+    bool losses = false; // now and then a frame lost on the line
+    bool twice = false;  // every answer written twice
+    bool noise = false;  // unasked garbage on the line
+    bool pulls = false;  // the adapter pulled, and another plugged in
+    int spare = 0;       // a silent second adapter: 0 none, 1 listed after, 2 before
+};
+
+QString describe(const Faults &f)
+{
+    return QStringLiteral("delay %1 ms%2%3%4%5%6")
+        .arg(f.delayMs)
+        .arg(f.losses ? ", losses" : "")
+        .arg(f.twice ? ", answers twice" : "")
+        .arg(f.noise ? ", noise" : "")
+        .arg(f.pulls ? ", pulled adapters" : "")
+        .arg(f.spare == 1 ? ", a silent adapter after" : f.spare == 2 ? ", a silent adapter before" : "");
+}
+
+bool isHandshake(const QByteArray &frame)
+{
+    return frame == AllData::buildFrame(6, 1, 127, -1).frame;
+}
+
+} // namespace
+
+class TestSoak : public QObject
+{
+    Q_OBJECT
+
+    QRandomGenerator rng;
+    std::unique_ptr<ShellFixture> f;
+    Faults faults;
+    std::vector<std::unique_ptr<DeviceEmulator>> devices; // every one used, pulled ones too
+    DeviceEmulator *device = nullptr;                     // the one plugged in
+    DeviceEmulator *spare = nullptr;
+    std::map<int, QByteArray> saved; // slot -> the settings at its click, on `device`
+    QStringList savedFiles;
+    QStringList log;
+    QElapsedTimer clock;
+    int pulledWhileHeld = 0;
+
+    void note(const QString &what)
+    {
+        log << QStringLiteral("%1 ms  %2").arg(clock.elapsed(), 6).arg(what);
+    }
+
+    QString story() const
+    {
+        return QStringLiteral("\n  ") + log.join(QStringLiteral("\n  "));
+    }
+
+    int below(int n) { return int(rng.bounded(quint32(n))); }
+    bool chance(int percent) { return below(100) < percent; }
+
+    DeviceConnection::State stage() const { return f->a().connection()->state(); }
+
+    void listPorts()
+    {
+        QList<PortEntry> list;
+        const PortEntry spareEntry{spare ? spare->slavePath() : QString(),
+                                   QStringLiteral("USB-SERIAL CH340")};
+        if (spare && faults.spare == 2)
+            list << spareEntry;
+        list << PortEntry{device->slavePath(), QStringLiteral("USB-SERIAL CH340")};
+        if (spare && faults.spare == 1)
+            list << spareEntry;
+        setPortListFunc([list] { return list; });
+    }
+
+    DeviceEmulator *plugIn()
+    {
+        devices.push_back(std::make_unique<DeviceEmulator>());
+        DeviceEmulator *d = devices.back().get();
+        if (!d->open())
+            qFatal("no pseudo-terminal: %s", qPrintable(d->errorString()));
+        d->setAnswerDelay(faults.delayMs);
+        d->setAnswerTwice(faults.twice);
+        if (faults.noise)
+            d->setNoise(QByteArray("\x55\x00\xAA\x13\x37\xC3", 6).repeated(1 + below(500)),
+                        40 + below(300));
+        return d;
+    }
+
+    // ---- what the user does ----
+
+    void edit()
+    {
+        HomeWindow *home = f->a().homeWindow();
+        auto *tabs = home->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+        tabs->setCurrentIndex(below(tabs->count()));
+        QList<QWidget *> controls;
+        for (QAbstractSlider *s : home->findChildren<QAbstractSlider *>())
+            controls << s;
+        for (QLineEdit *e : home->findChildren<QLineEdit *>())
+            controls << e;
+        for (QToolButton *b : home->findChildren<QToolButton *>())
+            controls << b;
+        QList<QWidget *> usable;
+        for (QWidget *w : controls) {
+            if (w->isVisible() && w->isEnabled())
+                usable << w;
+        }
+        if (usable.isEmpty()) {
+            note(QStringLiteral("edit: nothing to edit (locked)"));
+            return;
+        }
+        QWidget *w = usable.at(below(usable.size()));
+        const QString where = tabs->tabText(tabs->currentIndex()) + QLatin1Char('/') + w->objectName();
+        if (auto *s = qobject_cast<QAbstractSlider *>(w)) {
+            const int value = s->minimum() + below(s->maximum() - s->minimum() + 1);
+            note(QStringLiteral("edit %1 := %2").arg(where).arg(value));
+            s->setValue(value);
+        } else if (auto *e = qobject_cast<QLineEdit *>(w)) {
+            const QString text = QString::number(below(25000) / (chance(50) ? 1.0 : 100.0));
+            note(QStringLiteral("type %1 into %2").arg(text, where));
+            typeInto(e, text);
+        } else if (auto *b = qobject_cast<QToolButton *>(w)) {
+            note(QStringLiteral("click %1").arg(where));
+            b->click();
+        }
+    }
+
+    bool menuUsable(QMenu *menu) const { return menu->isEnabled() && menu->menuAction()->isEnabled(); }
+
+    void store()
+    {
+        if (!menuUsable(f->a().storeMenu()))
+            return;
+        const int n = 1 + below(8);
+        const int before = f->prompts.count(QStringLiteral("保存完成!"));
+        note(QStringLiteral("store M%1").arg(n));
+        f->a().storeAction(n - 1)->trigger();
+        if (f->prompts.count(QStringLiteral("保存完成!")) > before) {
+            // The current-preset byte is the slot's, as the device stores it.
+            saved[n] = AllData::modelToBytes();
+            note(QStringLiteral("  \"保存完成!\""));
+        }
+    }
+
+    void recall()
+    {
+        if (!menuUsable(f->a().recallMenu()))
+            return;
+        const int n = 1 + below(8);
+        note(QStringLiteral("recall M%1").arg(n));
+        f->a().recallAction(n - 1)->trigger();
+    }
+
+    void saveFile()
+    {
+        if (!menuUsable(f->a().storeMenu()))
+            return;
+        const QString name = QStringLiteral("p%1").arg(savedFiles.size());
+        f->prompts.files << name;
+        note(QStringLiteral("save file %1").arg(name));
+        f->a().storeToPcAction()->trigger();
+        f->prompts.files.clear();
+        if (QFileInfo::exists(QStringLiteral("data/") + name + QStringLiteral(".fz")))
+            savedFiles << name + QStringLiteral(".fz");
+    }
+
+    void pushFile()
+    {
+        if (savedFiles.isEmpty() || !menuUsable(f->a().recallMenu()))
+            return;
+        const QString name = savedFiles.at(below(savedFiles.size()));
+        f->prompts.files << name;
+        note(QStringLiteral("load file %1 (push)").arg(name));
+        f->a().loadFromPcAction()->trigger();
+        f->prompts.files.clear();
+    }
+
+    void lock()
+    {
+        const bool on = chance(50);
+        note(on ? QStringLiteral("lock") : QStringLiteral("unlock"));
+        (on ? f->a().lockAction() : f->a().unlockAction())->trigger();
+    }
+
+    void factoryReset()
+    {
+        if (!f->a().restoreFactoryAction()->isEnabled())
+            return;
+        f->prompts.answers = {QMessageBox::Yes};
+        note(QStringLiteral("factory reset, Yes"));
+        f->a().restoreFactoryAction()->trigger();
+        f->prompts.answers.clear();
+    }
+
+    void connectOrDisconnect()
+    {
+        if (chance(60)) {
+            note(QStringLiteral("connect"));
+            f->a().connectAction()->trigger();
+        } else {
+            note(QStringLiteral("disconnect"));
+            f->a().disconnectAction()->trigger();
+        }
+    }
+
+    // ---- what the line does ----
+
+    void loseAFrame()
+    {
+        note(QStringLiteral("the next frame is lost"));
+        device->setSilentFor(1);
+    }
+
+    void pullAndReplace()
+    {
+        // From the port's open on, a lost adapter may end the connection.
+        if (f->a().connection()->holdsPort())
+            ++pulledWhileHeld;
+        note(QStringLiteral("adapter pulled, another plugged in"));
+        device->unplug();
+        device = plugIn();
+        saved.clear();
+        listPorts();
+    }
+
+    void step()
+    {
+        const int what = below(100);
+        if (what < 40)
+            edit();
+        else if (what < 48)
+            store();
+        else if (what < 54)
+            recall();
+        else if (what < 57)
+            saveFile();
+        else if (what < 61)
+            pushFile();
+        else if (what < 65)
+            lock();
+        else if (what < 68)
+            factoryReset();
+        else if (what < 78)
+            connectOrDisconnect();
+        else if (what < 84 && faults.losses)
+            loseAFrame();
+        else if (what < 87 && faults.pulls)
+            pullAndReplace();
+        const int pause = chance(30) ? below(900) : below(120);
+        QTest::qWait(pause);
+    }
+
+    // ---- the quiet line ----
+
+    bool linkIdle()
+    {
+        VLSendDatahandle::fence();
+        CommunicationExecute *ce = CommunicationExecute::getInstance();
+        bool idle = false;
+        QMetaObject::invokeMethod(
+            ce,
+            [&] {
+                QMutexLocker lock(&sendMutex);
+                idle = !ce->resendTimer->isActive() && sendList.isEmpty();
+            },
+            Qt::BlockingQueuedConnection);
+        return idle;
+    }
+
+    bool waitQuiet()
+    {
+        device->clearFaults();
+        if (spare) {
+            spare->clearFaults();
+            spare->setSilentFor(1 << 30);
+        }
+        QElapsedTimer t;
+        t.start();
+        int stable = 0;
+        while (t.elapsed() < 30000) {
+            QTest::qWait(50);
+            const DeviceConnection::State s = stage();
+            const bool settled = s == DeviceConnection::State::Disconnected
+                                 || s == DeviceConnection::State::Established;
+            stable = settled && linkIdle() ? stable + 1 : 0;
+            if (stable >= 8)
+                return true;
+        }
+        return false;
+    }
+
+    void runSequence(quint32 seed, int steps)
+    {
+        rng.seed(seed);
+        faults = Faults();
+        if (chance(60))
+            faults.delayMs = below(901);
+        faults.twice = chance(20);
+        // A duplicated answer cannot be told from the answer to a resend:
+        // with frames lost as well, nothing on the line says which
+        // transmission the device heard.
+        faults.losses = !faults.twice && chance(50);
+        faults.noise = chance(30);
+        faults.pulls = chance(35);
+        faults.spare = chance(25) ? 1 + below(2) : 0;
+
+        f = std::make_unique<ShellFixture>([] { QDir().mkpath(QStringLiteral("data")); });
+        devices.clear();
+        saved.clear();
+        savedFiles.clear();
+        log.clear();
+        pulledWhileHeld = 0;
+        clock.start();
+        device = plugIn();
+        spare = nullptr;
+        if (faults.spare) {
+            devices.push_back(std::make_unique<DeviceEmulator>());
+            spare = devices.back().get();
+            QVERIFY(spare->open());
+            spare->setSilentFor(1 << 30);
+        }
+        listPorts();
+        note(QStringLiteral("seed %1: %2").arg(seed).arg(describe(faults)));
+
+        note(QStringLiteral("connect"));
+        f->a().connectAction()->trigger();
+        for (int i = 0; i < steps; ++i)
+            step();
+        note(QStringLiteral("quiet line"));
+        if (!holds(waitQuiet(), QStringLiteral("the line never went quiet")))
+            return;
+        check();
+        f.reset();
+        devices.clear();
+    }
+
+    // The whole sequence goes to standard error: a test message is cut short.
+    bool holds(bool ok, const QString &what)
+    {
+        if (!ok) {
+            std::fprintf(stderr, "%s%s\n", qPrintable(what), qPrintable(story()));
+            QTest::qFail(qPrintable(what), __FILE__, __LINE__);
+        }
+        return ok;
+    }
+
+    void check()
+    {
+        const int lost = f->prompts.count(QStringLiteral("连接超时"));
+        // Only a device that went away ends a connection, with one box.
+        if (!holds(lost <= pulledWhileHeld,
+                   QStringLiteral("%1 \"连接超时\" for %2 adapters pulled")
+                       .arg(lost)
+                       .arg(pulledWhileHeld)))
+            return;
+        if (stage() == DeviceConnection::State::Established) {
+            const QByteArray program = AllData::modelToBytes();
+            const QByteArray held = device->body();
+            int first = 0;
+            while (first < program.size() && program.at(first) == held.at(first))
+                ++first;
+            if (!holds(program == held,
+                       QStringLiteral("the device holds another body (first difference at byte %1)")
+                           .arg(first)))
+                return;
+        }
+        for (const auto &slot : saved) {
+            if (!holds(device->presetSlot(slot.first) == slot.second,
+                       QStringLiteral("slot %1 does not hold what was saved").arg(slot.first)))
+                return;
+        }
+        for (const auto &d : devices) {
+            const QList<QList<QByteArray>> sessions = d->sessions();
+            for (const QList<QByteArray> &session : sessions) {
+                if (!holds(isHandshake(session.first()),
+                           QStringLiteral("%1 heard %2 before a handshake")
+                               .arg(d->slavePath(), QString(session.first().toHex(' ')))))
+                    return;
+            }
+        }
+    }
+
+private slots:
+    void initTestCase() { registerLinkMetaTypes(); }
+
+    void sequences_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QList<quint32> seeds = kSeeds;
+        const QByteArray chosen = qgetenv("PANEL_SOAK_SEEDS");
+        if (!chosen.isEmpty()) {
+            seeds.clear();
+            for (const QByteArray &s : chosen.split(' '))
+                if (!s.isEmpty())
+                    seeds << s.toUInt();
+        }
+        for (quint32 seed : seeds)
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+    }
+
+    void sequences()
+    {
+        QFETCH(quint32, seed);
+        const int steps = qEnvironmentVariableIsSet("PANEL_SOAK_STEPS")
+                              ? qEnvironmentVariableIntValue("PANEL_SOAK_STEPS")
+                              : kSteps;
+        runSequence(seed, steps);
+        if (QTest::currentTestFailed())
+            f.reset();
+    }
+};
+
+QTEST_MAIN(TestSoak)
+#include "tst_soak.moc"
