@@ -449,7 +449,7 @@ void ChannelPage::EQ_ValueChange(GEQ_Param param)
     // from the cursor again, so the drag does not creep.
     if (m_chart->selectedIndex() == param.index) {
         m_chart->setSelectedGain(dB);
-        m_chart->setSelectedQ(rec.bandQ[slot] / 10.0f);
+        m_chart->setSelectedQ(AllData::byteToQ(rec.bandQ[slot]));
     }
     sendDataChange(m_traits.channel, Code::Band, band);
 }

@@ -364,7 +364,7 @@ void DeviceConnection::onAnswer(const CommunicationType &link, QByteArray answer
     // The handshake's answer comes from a port not yet current; every other
     // answer counts only from the port shaken hands with.
     if (subCode == DeviceCode::Handshake) {
-        onHandshakeAnswer(link, answer);
+        onHandshakeAnswer(link);
         return;
     }
     if (!isOurs(link))
@@ -378,7 +378,7 @@ void DeviceConnection::onAnswer(const CommunicationType &link, QByteArray answer
     }
 }
 
-void DeviceConnection::onHandshakeAnswer(const CommunicationType &link, const QByteArray &)
+void DeviceConnection::onHandshakeAnswer(const CommunicationType &link)
 {
     // The notice's acknowledgement.
     if ((stage == State::Disconnecting || stage == State::Closing) && isOurs(link)) {

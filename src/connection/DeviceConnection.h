@@ -117,7 +117,7 @@ private:
     // An answer of the port shaken hands with, while the link is up.
     bool isOurs(const CommunicationType &link) const;
 
-    void onHandshakeAnswer(const CommunicationType &link, const QByteArray &rest);
+    void onHandshakeAnswer(const CommunicationType &link);
     void onFullDump(const QByteArray &rest);
     void onRecalledPreset(const QByteArray &rest);
     void onDataBlock(int channel, const QByteArray &values);

@@ -32,9 +32,6 @@ public:
     // report NotOpenError.
     void close() override;
 
-    // The line's far end is gone (the adapter pulled, the line hung up).
-    bool isHungUp() const;
-
 signals:
     // What the port reports while it opens; an open that fails says why.
     void openError(QSerialPort::SerialPortError error);
@@ -44,6 +41,8 @@ signals:
 
 private:
     void onPortError(QSerialPort::SerialPortError error);
+    // The line's far end is gone (the adapter pulled, the line hung up).
+    bool isHungUp() const;
     void closeLostLine(quint32 opening);
 
     bool opening = false;

@@ -1,7 +1,8 @@
 #pragma once
 // Every modal call of the shell and the update dialog goes through here:
-// message boxes, file dialogs and the exec of a dialog. The default makes the
-// plain Qt calls; tests install their own to record and answer them.
+// message boxes, file dialogs and the exec of a dialog. The default builds
+// and runs them as Qt's static functions do, keeping track of the boxes
+// open; tests install their own to record and answer them.
 
 #include <QList>
 #include <QMessageBox>

@@ -85,8 +85,8 @@ void LinkHarness::sendTo(const CommunicationType &link, const QByteArray &frame,
 
 void LinkHarness::flushQueue()
 {
-    QMetaObject::invokeMethod(VLSendDatahandle::getInstance(), [] {},
-                              Qt::BlockingQueuedConnection);
+    VLSendDatahandle::getInstance();
+    VLSendDatahandle::fence();
 }
 
 QList<QByteArray> LinkHarness::queuedFrames()

@@ -98,7 +98,8 @@ inline QByteArray paramBytes()
 inline void resetProgramState()
 {
     // Whatever the queue thread still holds is filed before the link closes.
-    QMetaObject::invokeMethod(VLSendDatahandle::getInstance(), [] {}, Qt::BlockingQueuedConnection);
+    VLSendDatahandle::getInstance();
+    VLSendDatahandle::fence();
     QMetaObject::invokeMethod(CommunicationExecute::getInstance(), &CommunicationExecute::Close,
                               Qt::BlockingQueuedConnection);
     QCoreApplication::processEvents();
