@@ -53,12 +53,16 @@ void SerialLine::onPortError(QSerialPort::SerialPortError error)
         emit openError(error);
         return;
     }
-    if (error == QSerialPort::ReadError && !isHungUp()) {
-        // Nothing was there to read: the line itself is fine.
+    const bool readFailed = error == QSerialPort::ReadError || error == QSerialPort::ResourceError;
+    if (readFailed && !isHungUp()) {
+        // Nothing was there to read, and the port named that after a stale
+        // errno: the line itself is fine. After a resource error the port
+        // stopped listening for input; its own read turns that back on.
         clearError();
+        QSerialPort::readData(nullptr, 0);
         return;
     }
-    if (error == QSerialPort::ReadError || error == QSerialPort::ResourceError) {
+    if (readFailed) {
         if (lost)
             return;
         lost = true;

@@ -3,12 +3,14 @@
 // It opens a port at a baud rate, 8 data bits, no parity, one stop bit and
 // no flow control, with every setting checked: a port that refuses one is
 // reported and closed again, and the opening counts as failed. A lost line
-// (the adapter pulled: resource errors, and read errors while the line is
-// hung up, which an unplugged adapter repeats endlessly) is reported once
-// per opening and closed, later than the port's own signal, in the middle
-// of which the port cannot be closed. A read error on a line that is still
-// up is none: the port reports one whenever it finds nothing to read where
-// it had seen bytes waiting, as after input was dropped.
+// (the adapter pulled: read or resource errors while the line is hung up,
+// which an unplugged adapter repeats endlessly) is reported once per
+// opening and closed, later than the port's own signal, in the middle of
+// which the port cannot be closed. A read or resource error on a line that
+// is still up is none: the port reports one whenever it finds nothing to
+// read where it had seen bytes waiting, as after input was dropped, and
+// names it after whatever errno was left behind. It is cleared, and the
+// port reads on.
 // Each user opens its own.
 
 #include <QSerialPort>

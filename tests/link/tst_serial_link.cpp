@@ -7,6 +7,7 @@
 #include "LinkHarness.h"
 #include "MetaTypes.h"
 
+#include <cerrno>
 #include <memory>
 
 class TestSerialLink : public QObject
@@ -118,10 +119,13 @@ private slots:
     void reopenedAtOnceStaysOpen()
     {
         QVERIFY(link->initDevice(emulator->slavePath(), 115200));
+        emulator->unplug();
         failLine(QSerialPort::ResourceError);
+        QVERIFY(emulator->open()); // a fresh line
         QVERIFY(link->initDevice(emulator->slavePath(), 115200));
         QTest::qWait(50);
         QVERIFY(link->port->isOpen());
+        emulator->unplug();
         failLine(QSerialPort::ResourceError);
         QCOMPARE(errors, (QStringList{"ERROR:9", "ERROR:9"}));
         QTRY_VERIFY_WITH_TIMEOUT(!link->port->isOpen(), 5000);
@@ -163,6 +167,7 @@ private slots:
             QCOMPARE(link->initDevice(openSucceeds ? emulator->slavePath() : missingPort, 115200),
                      openSucceeds);
         if (lineFails) {
+            emulator->unplug();
             failLine(QSerialPort::ResourceError);
             QTRY_VERIFY_WITH_TIMEOUT(!link->port->isOpen(), 5000);
         }
@@ -192,8 +197,10 @@ private slots:
                                        << false;
         QTest::newRow("read, line hung up") << int(QSerialPort::ReadError) << true
                                             << QStringList{"ERROR:8"} << true;
-        QTest::newRow("resource") << int(QSerialPort::ResourceError) << false
-                                  << QStringList{"ERROR:9"} << true;
+        QTest::newRow("resource, line up") << int(QSerialPort::ResourceError) << false
+                                           << QStringList() << false;
+        QTest::newRow("resource, line hung up") << int(QSerialPort::ResourceError) << true
+                                                << QStringList{"ERROR:9"} << true;
     }
 
     void errorReports()
@@ -211,8 +218,10 @@ private slots:
         QCOMPARE(errors, reports);
         QCOMPARE(link->port->isOpen(), !closesPort);
         // A new opening may report its own failure again.
-        if (closesPort && !unplugged) {
+        if (closesPort) {
+            QVERIFY(emulator->open()); // a fresh line
             QVERIFY(link->initDevice(emulator->slavePath(), 115200));
+            emulator->unplug();
             failLine(QSerialPort::SerialPortError(error));
             QCOMPARE(errors.size(), 2);
         }
@@ -252,11 +261,24 @@ private slots:
     }
 
     // The port is told its line is readable when nothing is left to read,
-    // as when input is dropped after the port saw bytes waiting: it reports
-    // a read error of its own. The line is up, so the link stays and hears
-    // the next answer.
+    // as when input is dropped after the port saw bytes waiting. It names
+    // the error after whatever errno was left behind, and after a resource
+    // error it stops listening for input. The line is up, so the link stays
+    // and hears the next answer.
+    void aReadThatFindsNothingKeepsTheLine_data()
+    {
+        QTest::addColumn<int>("staleErrno");
+        QTest::addColumn<int>("reported");
+        QTest::newRow("none") << 0 << int(QSerialPort::ReadError);
+        QTest::newRow("EINTR") << EINTR << int(QSerialPort::ReadError);
+        QTest::newRow("EAGAIN") << EAGAIN << int(QSerialPort::ResourceError);
+        QTest::newRow("EIO") << EIO << int(QSerialPort::ResourceError);
+    }
+
     void aReadThatFindsNothingKeepsTheLine()
     {
+        QFETCH(int, staleErrno);
+        QFETCH(int, reported);
         QVERIFY(link->initDevice(emulator->slavePath(), 115200));
         QSocketNotifier *reader = nullptr;
         for (QSocketNotifier *n : link->port->findChildren<QSocketNotifier *>()) {
@@ -264,14 +286,17 @@ private slots:
                 reader = n;
         }
         QVERIFY(reader);
-        bool readError = false;
+        QList<int> portErrors;
         const QMetaObject::Connection c = connect(
-            link->port, &QSerialPort::errorOccurred, this,
-            [&](QSerialPort::SerialPortError e) { readError = readError || e == QSerialPort::ReadError; });
+            link->port, &QSerialPort::errorOccurred, this, [&](QSerialPort::SerialPortError e) {
+                if (e != QSerialPort::NoError)
+                    portErrors.append(int(e));
+            });
         QEvent readable(QEvent::SockAct);
+        errno = staleErrno; // nothing may touch it before the port's read
         QCoreApplication::sendEvent(reader, &readable);
         disconnect(c);
-        QVERIFY(readError);
+        QCOMPARE(portErrors, QList<int>{reported});
         QCoreApplication::processEvents();
         QVERIFY(errors.isEmpty());
         QVERIFY(link->port->isOpen());
