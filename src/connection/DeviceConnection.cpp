@@ -1,6 +1,7 @@
 #include "DeviceConnection.h"
 
 #include "AllData.h"
+#include "Commands.h"
 #include "CommunicationExecute.h"
 #include "PortList.h"
 #include "Protocol.h"
@@ -37,18 +38,12 @@ bool linkUp(State s)
 }
 
 // A command whose answer brings values that replace the block's, and the
-// channel whose equaliser block answers it (0: a recalled preset).
+// channel whose equaliser block answers it (0: a body).
 bool isRead(int type, int code, int &block)
 {
-    if (type == Channel::Device && code == DeviceCode::RecallPreset) {
-        block = 0;
-        return true;
-    }
-    if (Channel::isChannel(type) && code == Code::EqReset) {
-        block = type;
-        return true;
-    }
-    return false;
+    const Commands::Read read = Commands::of(type, code).read;
+    block = read == Commands::Read::Block ? type : 0;
+    return read != Commands::Read::None;
 }
 
 } // namespace

@@ -1,12 +1,11 @@
 #include "VLSendDatahandle.h"
 
+#include "Commands.h"
 #include "Protocol.h"
 
 #include <QMutexLocker>
 #include <QThread>
 
-#include <algorithm>
-#include <iterator>
 
 VLSendDatahandle *VLSendDatahandle::instance = nullptr;
 
@@ -48,24 +47,12 @@ void VLSendDatahandle::fence()
 
 bool VLSendDatahandle::isEqualiserFrame(const QByteArray &frame)
 {
-    // The device group's code 4 stores a preset.
-    return frame.size() > Frame::BandByte + 1 && quint8(frame.at(Frame::CodeByte)) == Code::Band
-           && quint8(frame.at(Frame::ChannelByte)) != Channel::Device;
+    return frame.size() > Frame::BandByte + 1 && Commands::ofFrame(frame).keyHasBand;
 }
 
 bool VLSendDatahandle::isBarrier(const QByteArray &frame)
 {
-    if (frame.size() <= Frame::CodeByte)
-        return false;
-    const quint8 channel = quint8(frame.at(Frame::ChannelByte));
-    const quint8 code = quint8(frame.at(Frame::CodeByte));
-    if (channel == Channel::Device) {
-        static const quint8 kBarriers[] = {DeviceCode::ReadAll, DeviceCode::RecallPreset,
-                                           DeviceCode::StorePreset, DeviceCode::PushPreset,
-                                           DeviceCode::FactoryReset};
-        return std::find(std::begin(kBarriers), std::end(kBarriers), code) != std::end(kBarriers);
-    }
-    return code == Code::EqReset && Channel::isChannel(channel);
+    return Commands::ofFrame(frame).barrier;
 }
 
 QByteArray VLSendDatahandle::messageKey(const QByteArray &frame)

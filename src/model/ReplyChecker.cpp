@@ -1,4 +1,5 @@
 #include "AllData.h"
+#include "Commands.h"
 #include "Protocol.h"
 
 namespace {
@@ -8,13 +9,9 @@ namespace {
 bool isLongAnswer(const QByteArray &head)
 {
     // Such a head ends with the first two payload bytes.
-    if (head.size() != Frame::CodeByte + 1)
-        return false;
-    const quint8 group = quint8(head.at(Frame::ChannelByte));
-    const quint8 code = quint8(head.at(Frame::CodeByte));
-    return (group == Channel::Device
-            && (code == DeviceCode::ReadAll || code == DeviceCode::RecallPreset))
-           || code == Frame::DataBlockMarker;
+    return head.size() == Frame::CodeByte + 1
+           && Commands::of(quint8(head.at(Frame::ChannelByte)), quint8(head.at(Frame::CodeByte)))
+                  .longAnswer;
 }
 
 } // namespace
