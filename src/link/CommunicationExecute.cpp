@@ -22,6 +22,7 @@ CommunicationExecute::CommunicationExecute()
     thread->start(QThread::InheritPriority);
     resendTimer->setSingleShot(true);
     connect(resendTimer, SIGNAL(timeout()), this, SLOT(onTimeoutRewrite()));
+    clock.start();
 }
 
 CommunicationExecute::~CommunicationExecute()
@@ -48,6 +49,30 @@ void CommunicationExecute::shutdown()
                               Qt::BlockingQueuedConnection);
     thread->quit();
     thread->wait();
+}
+
+CommunicationExecute::Backlog CommunicationExecute::backlog()
+{
+    if (!instance || !instance->thread()->isRunning())
+        return {};
+    if (QThread::currentThread() == instance->thread())
+        return instance->backlogHere();
+    Backlog result;
+    QMetaObject::invokeMethod(
+        instance, [&result] { result = instance->backlogHere(); }, Qt::BlockingQueuedConnection);
+    return result;
+}
+
+CommunicationExecute::Backlog CommunicationExecute::backlogHere() const
+{
+    Backlog result;
+    if (inFlight) {
+        result.messages.append(currentMessage);
+        result.waitedMs = sentAt.isEmpty() ? 0 : clock.elapsed() - sentAt.first();
+    }
+    QMutexLocker lock(&sendMutex);
+    result.messages.append(sendList);
+    return result;
 }
 
 QObject *SendListReader::object()
@@ -116,8 +141,8 @@ void CommunicationExecute::forgetInFlight()
     resendTimer->stop();
     retryCount = 0;
     inFlight = false;
-    lateHead.clear();
-    lateAnswers = 0;
+    sentAt.clear();
+    late.clear();
 }
 
 void CommunicationExecute::takeNextMessage()
@@ -137,6 +162,7 @@ void CommunicationExecute::takeNextMessage()
     }
     retryCount = kTransmissions - 1;
     inFlight = true;
+    sentAt.clear();
     dropEarlierInput();
     sendMessage(currentMessage);
 }
@@ -149,11 +175,9 @@ void CommunicationExecute::dropEarlierInput()
         return;
     // Late answers that came while nothing was in flight are no longer
     // awaited.
-    if (!lateHead.isEmpty()) {
-        for (const QByteArray &buffer : qAsConst(readBuffers))
-            lateAnswers -= buffer.count(lateHead);
-        lateAnswers = qMax(0, lateAnswers);
-    }
+    const qint64 now = clock.elapsed();
+    for (const QByteArray &buffer : qAsConst(readBuffers))
+        late.arrived(buffer, now);
     readBuffers.clear();
     if (device)
         device->discardInput();
@@ -168,6 +192,8 @@ void CommunicationExecute::onUpdateWrite()
 
 void CommunicationExecute::sendMessage(SendMesStr message)
 {
+    if (inFlight)
+        sentAt.append(clock.elapsed());
     writeToDevice(message);
     resendTimer->start(message.timeout);
 }
@@ -191,7 +217,8 @@ void CommunicationExecute::onTimeoutRewrite()
     }
     // currentMessage keeps its reply head, so a late answer still counts.
     inFlight = false;
-    emit sigWriteTimeout(SendMesStr());
+    sentAt.clear();
+    emit sigWriteTimeout(currentMessage);
     clearSendList();
 }
 
@@ -205,11 +232,11 @@ bool CommunicationExecute::takeAnswer(QByteArray &buffer, QByteArray &frame,
         checkBytes.clear();
         if (!check(head, buffer, frame, checkBytes))
             return false;
-        if (!inFlight || head.isEmpty() || lateAnswers <= 0 || head != lateHead)
+        if (!inFlight || head.isEmpty() || !late.take(head, clock.elapsed()))
             return true;
-        // Every transmission of the message before may be answered, and the
-        // device answers in order: this one is a late answer of that message.
-        --lateAnswers;
+        // The device answers in order: this one belongs to a transmission of
+        // the message before, still on its way when that message was taken
+        // for answered.
     }
 }
 
@@ -238,11 +265,10 @@ void CommunicationExecute::onReadData(CommunicationType link, QByteArray bytes)
     if (!checkBytes.isEmpty())
         emit sigCheck(link, checkBytes);
     resendTimer->stop();
-    if (inFlight) {
-        lateHead = currentMessage.replyHead;
-        lateAnswers = kTransmissions - 1 - retryCount;
-    }
+    if (inFlight)
+        late.answered(currentMessage.replyHead, sentAt, currentMessage.timeout, clock.elapsed());
     inFlight = false;
+    sentAt.clear();
     takeNextMessage();
 }
 

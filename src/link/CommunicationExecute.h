@@ -3,12 +3,16 @@
 // at a time, resends an unanswered one, and hands the answers cut out by the
 // installed reply checker to the main window. Lives in a thread of its own.
 
+#include <QElapsedTimer>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QVector>
 
 #include <atomic>
 
+#include "LateAnswers.h"
 #include "LinkStatus.h"
 #include "LinkTypes.h"
 
@@ -30,6 +34,18 @@ public:
     // called from the GUI thread before the process-wide statics go. Safe to
     // call when the controller was never created or is already shut down.
     static void shutdown();
+
+    // What the link still owes: the message in flight and those queued
+    // behind it, with how long the one in flight has waited for its answer.
+    struct Backlog
+    {
+        QList<SendMesStr> messages; // in flight first
+        qint64 waitedMs = 0;        // 0 while nothing is in flight
+    };
+    // Asked from another thread, it waits for the link thread's answer; the
+    // caller fences the send queue first when what it handed must be in it.
+    // Empty once the controller is shut down.
+    static Backlog backlog();
 
     // "SERIAL_PORT:<port>" for the serial link; the kind alone without a name.
     static QString linkKey(const CommunicationType &link);
@@ -56,6 +72,7 @@ signals:
     void sigReadyRead(CommunicationType link, QByteArray frame);
     void sigCheck(CommunicationType link, QByteArray check);
     void sigDeviceStatus(CommunicationType link, QString text);
+    // The message given up after its last transmission.
     void sigWriteTimeout(SendMesStr message);
 
 public slots:
@@ -74,6 +91,7 @@ private:
     bool isForOpenPort(const SendMesStr &message) const;
     // Nothing in flight, no resend due, no late answer awaited.
     void forgetInFlight();
+    Backlog backlogHere() const;
     // Cuts the next answer for the message in flight out of the buffer,
     // passing over the late answers of the message before it.
     bool takeAnswer(QByteArray &buffer, QByteArray &frame, QByteArray &checkBytes);
@@ -87,9 +105,7 @@ private:
     // From the first transmission until the answer is accepted, the time-out
     // is reported or the link is closed.
     bool inFlight = false;
-    // A message sent k times may still get k-1 answers after the one taken:
-    // with the same head they are its own, not the next message's, which
-    // is then sent again rather than taken for answered.
-    QByteArray lateHead;
-    int lateAnswers = 0;
+    QElapsedTimer clock;
+    QVector<qint64> sentAt; // the transmissions of the message in flight
+    LateAnswers late;
 };

@@ -207,6 +207,87 @@ private slots:
         QCOMPARE(link->timeouts, 0);
     }
 
+    // Lost transmissions are never answered. However many of a message were
+    // lost before one got through, the next message of the same reply head
+    // is taken for answered by its own first or second answer, and the
+    // device holds it.
+    void aDeviceThatAnswersIsKept_data()
+    {
+        QTest::addColumn<int>("lost");
+        QTest::newRow("one lost") << 1;
+        QTest::newRow("three lost") << 3;
+        QTest::newRow("five lost") << 5;
+        QTest::newRow("nine lost") << 9;
+    }
+
+    void aDeviceThatAnswersIsKept()
+    {
+        QFETCH(int, lost);
+        constexpr int kCentreLevel = 144;
+        const QByteArray first = frameOf(bytesOf("04 01 1E"));
+        const QByteArray second = frameOf(bytesOf("04 01 1F"));
+        DeviceEmulator emulator;
+        QVERIFY(emulator.open());
+        QVERIFY(link->openPort(emulator.slavePath()));
+        emulator.setSilentFor(lost);
+        link->send(first, ackHead(4, 1));
+        QTRY_COMPARE_WITH_TIMEOUT(link->answers.size(), 1, 15000);
+        QCOMPARE(emulator.receivedFrames().count(first), lost + 1);
+        link->send(second, ackHead(4, 1));
+        QTRY_COMPARE_WITH_TIMEOUT(link->answers.size(), 2, 15000);
+        QTest::qWait(1200);
+        QVERIFY2(emulator.receivedFrames().count(second) <= 2,
+                 qPrintable(QString::number(emulator.receivedFrames().count(second))));
+        QCOMPARE(int(quint8(emulator.body().at(kCentreLevel))), 0x1F);
+        QCOMPARE(link->timeouts, 0);
+    }
+
+    // A message sent twice to a slow device, its second answer on the way.
+    // Where that answer is no longer awaited, the next message of the same
+    // head is taken for answered by its own first answer.
+    void lateAnswerAwaited(DeviceEmulator &emulator, const QByteArray &frame)
+    {
+        QVERIFY(emulator.open());
+        QVERIFY(link->openPort(emulator.slavePath()));
+        emulator.setAnswerDelay(650);
+        link->send(frame, ackHead(4, 1));
+        QTRY_COMPARE_WITH_TIMEOUT(emulator.receivedCount(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(link->answers.size(), 1, 10000);
+    }
+
+    void lateAnswersThatCameWhileIdleAreCounted()
+    {
+        const QByteArray next = frameOf(bytesOf("04 01 1F"));
+        DeviceEmulator emulator;
+        lateAnswerAwaited(emulator, frameOf(bytesOf("04 01 1E")));
+        emulator.setAnswerDelay(0);
+        // The second answer comes while nothing is in flight.
+        const QString key = CommunicationExecute::linkKey(LinkHarness::serialLink(emulator.slavePath()));
+        QByteArray buffer;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (link->inLinkThread([&] { buffer = link->controller->readBuffers.value(key); }),
+             buffer.contains(ackHead(4, 1))),
+            10000);
+        link->send(next, ackHead(4, 1));
+        QTRY_COMPARE_WITH_TIMEOUT(link->answers.size(), 2, 10000);
+        QTest::qWait(700);
+        QCOMPARE(emulator.receivedFrames().count(next), 1);
+    }
+
+    void lateAnswersStayWithTheirPort()
+    {
+        const QByteArray next = frameOf(bytesOf("04 01 1F"));
+        DeviceEmulator slow;
+        lateAnswerAwaited(slow, frameOf(bytesOf("04 01 1E")));
+        DeviceEmulator other;
+        QVERIFY(other.open());
+        QVERIFY(link->openPort(other.slavePath()));
+        link->send(next, ackHead(4, 1));
+        QTRY_COMPARE_WITH_TIMEOUT(link->answers.size(), 2, 10000);
+        QTest::qWait(700);
+        QCOMPARE(other.receivedFrames().count(next), 1);
+    }
+
     void idleBufferIsCapped()
     {
         RawLine line;

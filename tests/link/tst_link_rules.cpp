@@ -2,12 +2,15 @@
 #include <QtTest>
 
 #include "CommunicationExecute.h"
+#include "LateAnswers.h"
 #include "LinkHarness.h"
 #include "MetaTypes.h"
 #include "PortList.h"
 #include "VLSendDatahandle.h"
 
 Q_DECLARE_METATYPE(QList<QByteArray>)
+Q_DECLARE_METATYPE(QVector<qint64>)
+Q_DECLARE_METATYPE(QList<bool>)
 
 namespace {
 
@@ -203,6 +206,64 @@ private slots:
             QVERIFY(!run.contains(keys[i]));
             run.append(keys[i]);
         }
+    }
+
+    // A message of one head sent at these times (500 ms time-out) is taken
+    // for answered; answers of the same head that come after it are its own
+    // late ones, or the next message's.
+    void lateAnswers_data()
+    {
+        QTest::addColumn<QVector<qint64>>("sent");
+        QTest::addColumn<qint64>("answered");
+        QTest::addColumn<QVector<qint64>>("later");
+        QTest::addColumn<QList<bool>>("late");
+        using T = QVector<qint64>;
+        using B = QList<bool>;
+        QTest::newRow("sent once: the next answer is the next message's")
+            << T{0} << qint64(10) << T{20} << B{false};
+        // A device slower than the resend: the first transmission's answer
+        // after the second went out, the second's after that.
+        QTest::newRow("slow device: the second answer is the message's own")
+            << T{0, 500} << qint64(650) << T{1150, 1160} << B{true, false};
+        QTest::newRow("a late answer that never came is given up")
+            << T{0, 500} << qint64(650) << T{1500} << B{false};
+        // Lost transmissions are never answered: however many, at most one
+        // answer is still awaited.
+        QTest::newRow("answered on the sixth: one awaited")
+            << T{0, 500, 1000, 1500, 2000, 2500} << qint64(2510) << T{2520, 3020} << B{true, false};
+        QTest::newRow("answered on the tenth: one awaited")
+            << T{0, 500, 1000, 1500, 2000, 2500, 3000, 3500, 4000, 4500} << qint64(4510)
+            << T{4520, 5020} << B{true, false};
+        QTest::newRow("answered after every window") << T{0} << qint64(1200) << T{1210} << B{false};
+    }
+
+    void lateAnswers()
+    {
+        QFETCH(QVector<qint64>, sent);
+        QFETCH(qint64, answered);
+        QFETCH(QVector<qint64>, later);
+        QFETCH(QList<bool>, late);
+        const QByteArray head = ackHead(4, 1);
+        LateAnswers answers;
+        answers.answered(head, sent, 500, answered);
+        QVERIFY(answers.awaited(head, answered) <= 1);
+        for (int i = 0; i < later.size(); ++i)
+            QCOMPARE(answers.take(head, later[i]), late[i]);
+    }
+
+    void lateAnswersOfAnotherHeadOrCounted()
+    {
+        const QByteArray head = ackHead(4, 1);
+        LateAnswers answers;
+        answers.answered(head, {0, 500}, 500, 650);
+        QVERIFY(!answers.take(ackHead(4, 2), 700));
+        QCOMPARE(answers.awaited(head, 700), 1);
+        // Come while nothing was in flight: no longer awaited.
+        answers.arrived(QByteArray("noise") + head + head, 800);
+        QCOMPARE(answers.awaited(head, 800), 0);
+        answers.answered(head, {0, 500}, 500, 650);
+        answers.clear();
+        QVERIFY(!answers.take(head, 700));
     }
 
     // A command without payload never reaches the queue or the controller.
