@@ -9,8 +9,42 @@
 #include <QRegularExpression>
 
 namespace {
+
+class SilentPrompts : public Prompts
+{
+public:
+    QMessageBox::StandardButton information(QWidget *, const QString &, const QString &,
+                                            QMessageBox::StandardButtons buttons, Tie) override
+    {
+        return buttons & QMessageBox::Ok ? QMessageBox::Ok : QMessageBox::Cancel;
+    }
+    QMessageBox::StandardButton question(QWidget *, const QString &, const QString &,
+                                         QMessageBox::StandardButtons buttons,
+                                         QMessageBox::StandardButton, Tie) override
+    {
+        return buttons & QMessageBox::No ? QMessageBox::No : QMessageBox::Cancel;
+    }
+    void about(QWidget *, const QString &, const QString &, Tie) override {}
+    // Boxes opened before the silence are still those of the prompts in use.
+    void dismiss(Tie tie) override;
+    int exec(QDialog *) override { return QDialog::Rejected; }
+    QString getOpenFileName(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return QString();
+    }
+    int execFileDialog(QFileDialog *) override { return QDialog::Rejected; }
+};
+
 Prompts plainPrompts;
+SilentPrompts silentPrompts;
 Prompts *installed = nullptr;
+bool silenced = false;
+
+void SilentPrompts::dismiss(Tie tie)
+{
+    (installed ? *installed : plainPrompts).dismiss(tie);
+}
+
 } // namespace
 
 Prompts::~Prompts() = default;
@@ -170,7 +204,14 @@ int Prompts::execFileDialog(QFileDialog *dialog)
 
 Prompts &Prompts::current()
 {
+    if (silenced)
+        return silentPrompts;
     return installed ? *installed : plainPrompts;
+}
+
+void Prompts::setSilent(bool silent)
+{
+    silenced = silent;
 }
 
 void Prompts::install(Prompts *prompts)

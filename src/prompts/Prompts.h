@@ -17,9 +17,10 @@ class Prompts
 public:
     // What a box stands for. A box tied to the device connection says
     // something the connection stands behind, or asks what only it can do;
-    // when the connection ends it closes as its Escape button would (a
+    // one tied to a firmware download asks the user to wait for it. When
+    // what it stands for ends, the box closes as its Escape button would (a
     // question answers No).
-    enum class Tie { None, Connection };
+    enum class Tie { None, Connection, Download };
 
     virtual ~Prompts();
 
@@ -50,6 +51,10 @@ public:
     // The caller keeps ownership of what it installs.
     static Prompts &current();
     static void install(Prompts *prompts);
+    // While silent (nobody is left to answer: the program is ending), no box
+    // or dialog is shown: each answers as its Escape button would, a file
+    // dialog as cancelled, whatever prompts are installed.
+    static void setSilent(bool silent);
 
 private:
     struct Open

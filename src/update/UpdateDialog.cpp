@@ -129,6 +129,7 @@ void UpdateDialog::UpData_wait(int percent)
     if (!downloading || percent != 100)
         return;
     downloading = false;
+    Prompts::current().dismiss(Prompts::Tie::Download);
     emit closeSerial();
     setEnabled(true);
     inform(labelText("更新已经完成"));
@@ -150,6 +151,7 @@ void UpdateDialog::error_window(int code)
 void UpdateDialog::endDownload(const QString &text)
 {
     downloading = false;
+    Prompts::current().dismiss(Prompts::Tie::Download);
     inform(text);
     setEnabled(true);
 }
@@ -164,7 +166,11 @@ void UpdateDialog::closeEvent(QCloseEvent *event)
     // Also before the first percentage: the header exchange and the pause
     // after it are part of the download.
     if (downloading) {
-        inform(labelText("请等待固件更新完成!"));
+        // The download goes on behind the box: it closes when the download
+        // ends, so that the end is not told under a stale request to wait.
+        Prompts::current().information(this, labelText("更新"),
+                                       labelText("请等待固件更新完成!"), QMessageBox::Ok,
+                                       Prompts::Tie::Download);
         event->ignore();
         return;
     }

@@ -14,18 +14,35 @@
 
 QMessageBox::StandardButton RecordingPrompts::information(QWidget *parent, const QString &title,
                                                           const QString &text,
-                                                          QMessageBox::StandardButtons, Tie)
+                                                          QMessageBox::StandardButtons,
+                                                          Tie tie)
 {
-    Box box{title, text};
+    Box box;
+    box.title = title;
+    box.text = text;
     if (parent) {
         if (auto *bar = parent->findChild<QProgressBar *>(QStringLiteral("progressBar")))
             box.bar = bar->value();
         box.enabled = parent->isEnabled();
     }
+    box.tie = tie;
+    box.beneath = openTexts();
     boxes.append(box);
+    const int index = boxes.size() - 1;
+    openBoxes.append(index);
     if (whileShown)
         whileShown(box);
+    openBoxes.removeAll(index);
+    // Ok is also what Escape answers.
     return QMessageBox::Ok;
+}
+
+void RecordingPrompts::dismiss(Tie tie)
+{
+    for (int index : qAsConst(openBoxes)) {
+        if (boxes.at(index).tie == tie)
+            boxes[index].dismissed = true;
+    }
 }
 
 QString RecordingPrompts::getOpenFileName(QWidget *, const QString &caption, const QString &,
@@ -41,6 +58,16 @@ QStringList RecordingPrompts::texts() const
     QStringList list;
     for (const Box &b : boxes)
         list.append(b.text);
+    return list;
+}
+
+QStringList RecordingPrompts::openTexts() const
+{
+    QStringList list;
+    for (int index : openBoxes) {
+        if (!boxes.at(index).dismissed)
+            list.append(boxes.at(index).text);
+    }
     return list;
 }
 

@@ -25,8 +25,11 @@ public:
     {
         QString title;
         QString text;
-        int bar = -1;         // the parent's progress bar while the box is up
-        bool enabled = false; // whether the parent was enabled meanwhile
+        int bar = -1;           // the parent's progress bar while the box is up
+        bool enabled = false;   // whether the parent was enabled meanwhile
+        Prompts::Tie tie = Prompts::Tie::None;
+        QStringList beneath;    // texts of the boxes up and not dismissed when it showed
+        bool dismissed = false; // closed from outside while up
     };
 
     RecordingPrompts() { Prompts::install(this); }
@@ -37,8 +40,12 @@ public:
                                             QMessageBox::StandardButtons buttons, Tie tie) override;
     QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir,
                             const QString &filter) override;
+    void dismiss(Tie tie) override;
 
     QStringList texts() const;
+    // Texts of the boxes up now and not dismissed, the lowest first: those
+    // the user would still have to answer.
+    QStringList openTexts() const;
 
     QList<Box> boxes;
     // Runs while a box is up, as the nested loop of a real box would.
@@ -47,6 +54,9 @@ public:
     QStringList fileAnswers; // answers of the file dialog, front first; "" when none is left
     QString lastCaption;
     QString lastFilter;
+
+private:
+    QList<int> openBoxes; // indices into boxes, while up
 };
 
 // Takes the dialog's requests in place of the real downloader and reports

@@ -1,15 +1,21 @@
 // The update dialog driven by exact sequences of reports from a stand-in
 // downloader: the port walk, what each code shows, reports that belong to
-// no download, when closing is refused, and the texts in both languages.
+// no download, when closing is refused, the box that asks to wait while a
+// download ends behind it, and the texts in both languages.
 
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTranslator>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "FirmwareFile.h"
 #include "PortList.h"
@@ -20,6 +26,61 @@ namespace {
 const QString kDone = QStringLiteral("更新已经完成");
 const QString kNoAnswer = QStringLiteral("设备没有响应");
 const QString kWait = QStringLiteral("请等待固件更新完成!");
+
+QList<QMessageBox *> boxesUp()
+{
+    QList<QMessageBox *> boxes;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+            boxes.append(box);
+    }
+    return boxes;
+}
+
+// Sorted: the order of the windows says nothing.
+QStringList textsUp()
+{
+    QStringList texts;
+    for (QMessageBox *box : boxesUp())
+        texts.append(box->text());
+    texts.sort();
+    return texts;
+}
+
+// Answers every message box up with Ok, as the user would, so that no loop
+// is left waiting; their texts.
+QStringList answerBoxesUp()
+{
+    const QStringList texts = textsUp();
+    for (QMessageBox *box : boxesUp())
+        box->button(QMessageBox::Ok)->click();
+    return texts;
+}
+
+// Runs once inside the loop of the first message box that shows with this
+// text.
+class WhenShown : public QObject
+{
+public:
+    WhenShown(const QString &text, std::function<void(QMessageBox *)> action)
+        : text(text), action(std::move(action))
+    {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *box = qobject_cast<QMessageBox *>(watched);
+        if (event->type() == QEvent::Show && box && box->text() == text && action) {
+            QTimer::singleShot(0, this, [box, run = std::exchange(action, nullptr)] { run(box); });
+        }
+        return false;
+    }
+
+private:
+    QString text;
+    std::function<void(QMessageBox *)> action;
+};
 } // namespace
 
 class TestUpdateSequences : public QObject
@@ -270,6 +331,103 @@ private slots:
         QCOMPARE(this->bar()->value(), bar);
         const QStringList after = prompts->texts().mid(boxesBefore);
         QCOMPARE(after, closes ? QStringList{} : QStringList{kWait});
+    }
+
+    // The box that asks to wait, held up while the download goes on behind
+    // it, is dismissed once the download ends and before the end is told,
+    // so that nothing is left to answer after the end's box; while the
+    // download goes on, it stays.
+    void waitBoxWhenTheDownloadEnds_data()
+    {
+        QTest::addColumn<QStringList>("available");
+        QTest::addColumn<QStringList>("before"); // played before the close
+        QTest::addColumn<QStringList>("behind"); // played while the wait box is up
+        QTest::addColumn<QStringList>("told");   // the boxes that follow it
+        QTest::addColumn<bool>("ends");
+        using S = QStringList;
+        QTest::newRow("completes") << S{"A", "B"} << S{"press", "p50"} << S{"p100"} << S{kDone}
+                                   << true;
+        QTest::newRow("completes on the next port")
+            << S{"A", "B"} << S{"press"} << S{"e10", "p0", "p100"} << S{kDone} << true;
+        QTest::newRow("fails") << S{"A", "B"} << S{"press", "p50"} << S{"e4"} << S{kNoAnswer}
+                               << true;
+        QTest::newRow("the last port fails") << S{"A"} << S{"press", "p50"} << S{"e11"}
+                                             << S{kNoAnswer} << true;
+        QTest::newRow("every port silent") << S{"A", "B"} << S{"press"} << S{"e10", "e10"}
+                                           << S{kNoAnswer} << true;
+        QTest::newRow("on to the next port") << S{"A", "B"} << S{"press"} << S{"e10"} << S{}
+                                             << false;
+        QTest::newRow("short of the end") << S{"A"} << S{"press", "p10"} << S{"p99"} << S{}
+                                          << false;
+    }
+
+    void waitBoxWhenTheDownloadEnds()
+    {
+        QFETCH(QStringList, available);
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, behind);
+        QFETCH(QStringList, told);
+        QFETCH(bool, ends);
+        ports = available;
+        play(before);
+        bool held = false;
+        QStringList leftOpen;
+        prompts->whileShown = [&](const RecordingPrompts::Box &box) {
+            if (box.text != kWait || held)
+                return;
+            held = true;
+            play(behind);
+            leftOpen = prompts->openTexts();
+        };
+        dialog->show();
+        QVERIFY(!dialog->close());
+        prompts->whileShown = nullptr;
+        QVERIFY(held);
+        QCOMPARE(prompts->texts(), QStringList{kWait} + told);
+        const RecordingPrompts::Box wait = prompts->boxes.first();
+        QCOMPARE(wait.tie, Prompts::Tie::Download);
+        QCOMPARE(wait.dismissed, ends);
+        for (const RecordingPrompts::Box &box : prompts->boxes.mid(1)) {
+            QCOMPARE(box.beneath, QStringList{});
+            QCOMPARE(box.tie, Prompts::Tie::None);
+            QVERIFY(!box.dismissed);
+        }
+        QCOMPARE(leftOpen, ends ? QStringList{} : QStringList{kWait});
+        QCOMPARE(dialog->close(), ends);
+    }
+
+    // The same with the real boxes: once the end is told and answered, no
+    // box is left up.
+    void waitBoxOnScreen_data()
+    {
+        QTest::addColumn<QString>("behind");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("completes") << "p100" << kDone;
+        QTest::newRow("fails") << "e4" << kNoAnswer;
+    }
+
+    void waitBoxOnScreen()
+    {
+        QFETCH(QString, behind);
+        QFETCH(QString, told);
+        prompts.reset(); // the default prompts
+        play({"press", "p50"});
+        QStringList upWithTheEnd;
+        QStringList leftUp;
+        WhenShown end(told, [&](QMessageBox *box) {
+            upWithTheEnd = textsUp();
+            box->button(QMessageBox::Ok)->click();
+        });
+        WhenShown wait(kWait, [&](QMessageBox *) {
+            play({behind});
+            leftUp = answerBoxesUp();
+        });
+        dialog->show();
+        QVERIFY(!dialog->close());
+        QCOMPARE(upWithTheEnd, QStringList{told});
+        QCOMPARE(leftUp, QStringList{});
+        QVERIFY(boxesUp().isEmpty());
+        QVERIFY(dialog->close());
     }
 
     // The dialog's own check of the file: refused from 64 MiB on.
