@@ -91,9 +91,19 @@ bool DeviceConnection::takesCommands() const
     return stage == State::Established;
 }
 
+bool DeviceConnection::defersCommands() const
+{
+    return stage == State::Reading || stage == State::Resetting || stage == State::Disconnecting;
+}
+
 bool DeviceConnection::holdsPort() const
 {
     return stage != State::Disconnected;
+}
+
+bool DeviceConnection::isChanging() const
+{
+    return holdsPort() && !established(stage);
 }
 
 bool DeviceConnection::isOurs(const CommunicationType &link) const
@@ -174,9 +184,13 @@ void DeviceConnection::connectDevice()
     case State::Opening:
     case State::AwaitingHandshake:
     case State::Connected:
+        // One connection at a time: the one under way answers for itself.
+        return;
     case State::Disconnecting:
     case State::Closing:
-        // One connection at a time: the one under way answers for itself.
+        // The window already says unconnected; the link is still ours until
+        // what it owes has gone out.
+        connectWhenOut = true;
         return;
     case State::Disconnected:
         break;
@@ -239,6 +253,13 @@ void DeviceConnection::disconnectDevice()
     }
 }
 
+void DeviceConnection::leave()
+{
+    connectWhenOut = false;
+    if (stage == State::Opening || stage == State::AwaitingHandshake || stage == State::Connected)
+        enter(State::Disconnected);
+}
+
 void DeviceConnection::finishDisconnect()
 {
     if (stage != State::Disconnecting)
@@ -261,7 +282,18 @@ void DeviceConnection::closeWhenSettled()
     // Everything queued before the notice has gone out once it is answered;
     // closing earlier would drop a preset store reported as saved.
     if (stage == State::Closing && noticeDone && boxClosed)
-        enter(State::Disconnected);
+        endWayOut(nullptr);
+}
+
+void DeviceConnection::endWayOut(const char *text)
+{
+    enter(State::Disconnected);
+    if (text)
+        emit hint(text);
+    if (connectWhenOut && stage == State::Disconnected) {
+        connectWhenOut = false;
+        connectDevice();
+    }
 }
 
 // ---- reports of the link ----
@@ -291,19 +323,40 @@ void DeviceConnection::onStatus(const CommunicationType &link, const LinkStatus 
         // While opening, the error is the open's own, whose "INIT_ERROR"
         // follows and moves on.
         if (stage != State::Opening)
-            linkLost();
+            linkLost(owesWork());
         break;
     case LinkStatus::Other:
         break;
     }
 }
 
-void DeviceConnection::onTimeout()
+void DeviceConnection::onTimeout(const SendMesStr &givenUp)
 {
-    linkLost();
+    linkLost(isWork(givenUp.frame));
 }
 
-void DeviceConnection::linkLost()
+bool DeviceConnection::isWork(const QByteArray &frame)
+{
+    // What the user did and was shown, rather than the connection's own
+    // keeping of the line.
+    const SendPack notice =
+        AllData::buildFrame(Channel::Device, DeviceCode::Handshake, DeviceCode::HandshakeOff, -1);
+    const SendPack beat = AllData::buildFrame(Channel::Heartbeat, -1, -1, -1);
+    return !frame.isEmpty() && frame != notice.frame && frame != beat.frame;
+}
+
+bool DeviceConnection::owesWork()
+{
+    VLSendDatahandle::fence();
+    const CommunicationExecute::Backlog owed = CommunicationExecute::backlog();
+    for (const SendMesStr &message : owed.messages) {
+        if (isWork(message.frame))
+            return true;
+    }
+    return false;
+}
+
+void DeviceConnection::linkLost(bool workLost)
 {
     switch (stage) {
     case State::AwaitingHandshake:
@@ -322,7 +375,13 @@ void DeviceConnection::linkLost()
         break;
     case State::Disconnecting:
     case State::Closing:
-        // The notice will not be answered: the way out ends with its box.
+        // A store or an edit sent before the notice did not reach the device:
+        // the user hears of it, also after the box of the disconnection.
+        if (workLost) {
+            endWayOut("连接超时");
+            return;
+        }
+        // Only the notice will not be answered: the way out ends with its box.
         noticeSettled();
         return;
     case State::Disconnected:

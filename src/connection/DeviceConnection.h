@@ -6,8 +6,9 @@
 // and what the window may offer; the model's connection flags and the
 // heartbeat follow the stage, set in one place as it changes. It reaches
 // the link through its signals, and directly only to install the reply
-// checker and to have the send queue file what it was handed before a port
-// opens; nothing here knows a widget.
+// checker, to have the send queue file what it was handed before a port
+// opens, and to ask what the link still owes when the line goes on the way
+// out; nothing here knows a widget.
 
 #include "LinkStatus.h"
 #include "LinkTypes.h"
@@ -59,13 +60,23 @@ public:
     // A device command (a preset stored, recalled or pushed, the factory
     // reset, the lock) goes out now; connected but busy otherwise.
     bool takesCommands() const;
+    // Connected but busy (a read, a reset or the disconnection under way): a
+    // command clicked now is carried out once the stage has moved on, as if
+    // clicked then.
+    bool defersCommands() const;
     // The adapter's port is the program's, from its open until the link ends.
     bool holdsPort() const;
+    // On the way in or out: whether the port stays the program's is not
+    // settled yet.
+    bool isChanging() const;
+    // Edits that wait for a read on its way, to go out once it is in.
+    bool holdsEdits() const { return !held.isEmpty(); }
 
     QStringList portQueue() const { return candidates; }
     QString currentPort() const { return port; }
 
-    // Requests of the menus, the pages and the commands.
+    // Requests of the menus, the pages and the commands. On the way out a
+    // connection is started once the way out has ended.
     void connectDevice();
     // Connected: the notice, then the box; on the way in: the attempt ends.
     void disconnectDevice();
@@ -76,10 +87,15 @@ public:
     // Sent only while established; its answer's re-read is then reported as
     // the reset's and not as a connection.
     void requestFactoryReset();
+    // The program ends: an attempt on the way in ends here; what is under way
+    // otherwise goes on, so that what the link owes can still reach the
+    // device; no connection is started any more.
+    void leave();
 
     // Reports of the link.
     void onStatus(const CommunicationType &link, const LinkStatus &status);
-    void onTimeout();
+    // The message given up after its last transmission.
+    void onTimeout(const SendMesStr &givenUp);
     void onAnswer(const CommunicationType &link, QByteArray answer);
 
 signals:
@@ -105,8 +121,16 @@ private:
     void enter(State next);
     void tryFirstPort();
     void openNextPort();
-    void linkLost();
+    // The line is gone or the device stopped answering; on the way out,
+    // workLost tells whether more than the notice went unanswered.
+    void linkLost(bool workLost);
+    // Whether the link still owes the device more than the notice.
+    static bool owesWork();
+    static bool isWork(const QByteArray &frame);
     void finishDisconnect();
+    // The way out ends: the link closes, what is to be said is said, and a
+    // connection asked for meanwhile starts.
+    void endWayOut(const char *text);
     // The way out: one of its two ends is in; the link closes after both.
     void noticeSettled();
     void closeWhenSettled();
@@ -135,4 +159,6 @@ private:
     // Of the way out: the notice's answer (or its end) is in; the box is closed.
     bool noticeDone = false;
     bool boxClosed = false;
+    // Connect was asked for on the way out.
+    bool connectWhenOut = false;
 };

@@ -52,9 +52,41 @@ const QMap<State, QStringList> kWayIn = {
 // questions of the window.
 const QStringList kEvents = {
     "connect", "disconnect", "finish", "reread", "reset", "heartbeat", "edit", "store",
-    "recallCmd", "eqReset", "opened", "openFailed", "portError", "portError@other", "timeout",
-    "handshake", "handshake@other", "dump", "dump@other", "recall", "push", "resetDone", "block",
-    "block@other", "showsConnected?", "takesCommands?", "holdsPort?"};
+    "recallCmd", "eqReset", "leave", "opened", "openFailed", "portError", "portError@other",
+    "timeout", "noticeTimeout", "handshake", "handshake@other", "dump", "dump@other", "recall",
+    "push", "resetDone", "block", "block@other", "showsConnected?", "takesCommands?",
+    "defersCommands?", "holdsPort?", "isChanging?"};
+
+// What the window may offer in each stage, spelt out: shows connected,
+// takes commands, defers commands, holds the port, is changing.
+const QMap<State, QList<bool>> kGates = {
+    {State::Disconnected, {false, false, false, false, false}},
+    {State::Opening, {false, false, false, true, true}},
+    {State::AwaitingHandshake, {false, false, false, true, true}},
+    {State::Connected, {false, false, false, true, true}},
+    {State::Established, {true, true, false, true, false}},
+    {State::Reading, {true, false, true, true, false}},
+    {State::Resetting, {true, false, true, true, false}},
+    {State::Disconnecting, {true, false, true, true, true}},
+    {State::Closing, {false, false, false, true, true}},
+};
+const QStringList kGateEvents = {"showsConnected?", "takesCommands?", "defersCommands?",
+                                 "holdsPort?", "isChanging?"};
+
+// The model's flags and the heartbeat in each stage, spelt out: a link is
+// current, the handshake is awaited or answered, a factory reset is
+// pending, the heartbeat runs.
+const QMap<State, QList<bool>> kFlags = {
+    {State::Disconnected, {false, false, false, false}},
+    {State::Opening, {false, false, false, false}},
+    {State::AwaitingHandshake, {false, true, false, false}},
+    {State::Connected, {true, true, false, false}},
+    {State::Established, {true, true, false, true}},
+    {State::Reading, {true, true, false, true}},
+    {State::Resetting, {true, true, true, true}},
+    {State::Disconnecting, {true, false, false, false}},
+    {State::Closing, {true, false, false, false}},
+};
 
 QByteArray answer(std::initializer_list<int> head, const QByteArray &rest = QByteArray())
 {
@@ -113,6 +145,13 @@ public:
     }
 
     CommunicationType port(const QString &name) const { return {QStringLiteral("SERIAL_PORT"), name}; }
+    static SendMesStr givenUp(const QByteArray &frame)
+    {
+        SendMesStr m;
+        m.kind = QStringLiteral("SERIAL_PORT");
+        m.frame = frame;
+        return m;
+    }
 
     void run(const QString &event)
     {
@@ -150,8 +189,12 @@ public:
             c.onStatus(port(from), LinkStatus::openFailed());
         else if (name == "portError")
             c.onStatus(port(from), LinkStatus::portError(8));
+        else if (name == "leave")
+            c.leave();
         else if (name == "timeout")
-            c.onTimeout();
+            c.onTimeout(givenUp(AllData::buildFrame(1, 1, -1, -1).frame)); // an edit
+        else if (name == "noticeTimeout")
+            c.onTimeout(givenUp(AllData::buildFrame(6, 1, 0, -1).frame));
         else if (name == "handshake")
             c.onAnswer(port(from), answer({6, 1, 0xF8}));
         else if (name == "dump")
@@ -168,8 +211,12 @@ public:
             answers.append(c.showsConnected());
         else if (name == "takesCommands?")
             answers.append(c.takesCommands());
+        else if (name == "defersCommands?")
+            answers.append(c.defersCommands());
         else if (name == "holdsPort?")
             answers.append(c.holdsPort());
+        else if (name == "isChanging?")
+            answers.append(c.isChanging());
         else
             QFAIL(qPrintable("unknown event " + event));
     }
@@ -281,16 +328,25 @@ class TestDeviceConnection : public QObject
         cell(State::Resetting, "dump") = {State::Established, none, none, L{"恢复出厂成功！"}, 0, {}};
         // The box; the link stays until the notice is answered (see wayOut).
         cell(State::Disconnecting, "finish") = {State::Closing, none, none, L{"连接已断开！"}, 0, {}};
-        // The gates.
-        for (State s : kStages) {
-            if (s != State::Disconnected)
-                cell(s, "holdsPort?").answers = yes;
-            const bool connected = s == State::Established || s == State::Reading
-                                   || s == State::Resetting || s == State::Disconnecting;
-            cell(s, "showsConnected?").answers = QList<bool>{connected};
-            cell(s, "takesCommands?").answers = QList<bool>{s == State::Established};
+        // On the way out an edit given up did not reach the device: told,
+        // also after the box; the notice given up is no news.
+        for (State s : {State::Disconnecting, State::Closing})
+            cell(s, "timeout") = {State::Disconnected, none, none, lost, 1, {}};
+        // The program ends: an attempt on the way in with it.
+        for (State s : {State::Opening, State::AwaitingHandshake, State::Connected})
+            cell(s, "leave") = {State::Disconnected, none, none, none, 1, {}};
+        // Outside the way out, whatever was given up ends the link.
+        for (State s : {State::AwaitingHandshake, State::Connected, State::Established,
+                        State::Reading, State::Resetting})
+        {
+            const QString name = QString::fromLatin1(QMetaEnum::fromType<State>().valueToKey(int(s)));
+            m[name + QLatin1String("/noticeTimeout")] = m.value(name + QLatin1String("/timeout"));
         }
-        cell(State::Disconnected, "holdsPort?").answers = QList<bool>{false};
+        // The gates, as the table above spells them.
+        for (State s : kStages) {
+            for (int i = 0; i < kGateEvents.size(); ++i)
+                cell(s, qPrintable(kGateEvents[i])).answers = QList<bool>{kGates.value(s).at(i)};
+        }
         return m;
     }
 
@@ -454,17 +510,43 @@ private slots:
         QTest::addColumn<State>("afterBox");
         QTest::addColumn<State>("atEnd");
         QTest::addColumn<int>("closes");
+        QTest::addColumn<QStringList>("hints");
+        QTest::addColumn<QStringList>("opened");
         using L = QStringList;
+        const L box{"连接已断开！"};
         QTest::newRow("answered before the box")
-            << L{"handshake", "finish"} << State::Disconnected << State::Disconnected << 1;
+            << L{"handshake", "finish"} << State::Disconnected << State::Disconnected << 1 << box
+            << L{};
         QTest::newRow("answered after the box")
-            << L{"finish", "handshake"} << State::Closing << State::Disconnected << 1;
-        QTest::newRow("given up after the box")
-            << L{"finish", "timeout"} << State::Closing << State::Disconnected << 1;
-        QTest::newRow("the adapter pulled after the box")
-            << L{"finish", "portError"} << State::Closing << State::Disconnected << 1;
+            << L{"finish", "handshake"} << State::Closing << State::Disconnected << 1 << box << L{};
+        QTest::newRow("the notice given up after the box")
+            << L{"finish", "noticeTimeout"} << State::Closing << State::Disconnected << 1 << box
+            << L{};
+        QTest::newRow("an edit given up after the box")
+            << L{"finish", "timeout"} << State::Closing << State::Disconnected << 1
+            << L{"连接已断开！", "连接超时"} << L{};
+        QTest::newRow("an edit given up before the box")
+            << L{"timeout", "finish"} << State::Disconnected << State::Disconnected << 1
+            << L{"连接超时"} << L{};
+        QTest::newRow("the adapter pulled after the box, nothing owed")
+            << L{"finish", "portError"} << State::Closing << State::Disconnected << 1 << box << L{};
         QTest::newRow("another adapter's answer is none")
-            << L{"finish", "handshake@other", "dump"} << State::Closing << State::Closing << 0;
+            << L{"finish", "handshake@other", "dump"} << State::Closing << State::Closing << 0 << box
+            << L{};
+        // Asked for once the box said unconnected: carried out when the link
+        // is closed.
+        QTest::newRow("connect after the box")
+            << L{"finish", "connect", "handshake"} << State::Closing << State::Opening << 1 << box
+            << L{kFirst};
+        QTest::newRow("connect after the box, then an edit given up")
+            << L{"finish", "connect", "timeout"} << State::Closing << State::Opening << 1
+            << L{"连接已断开！", "连接超时"} << L{kFirst};
+        QTest::newRow("connect before the box")
+            << L{"connect", "finish", "handshake"} << State::Closing << State::Opening << 1 << box
+            << L{kFirst};
+        QTest::newRow("the program ends: nothing is started")
+            << L{"finish", "connect", "leave", "handshake"} << State::Closing << State::Disconnected
+            << 1 << box << L{};
     }
 
     void wayOut()
@@ -473,6 +555,8 @@ private slots:
         QFETCH(State, afterBox);
         QFETCH(State, atEnd);
         QFETCH(int, closes);
+        QFETCH(QStringList, hints);
+        QFETCH(QStringList, opened);
         Driven d(2);
         for (const QString &e : kWayIn.value(State::Disconnecting))
             d.run(e);
@@ -484,7 +568,40 @@ private slots:
         }
         QCOMPARE(d.connection->state(), atEnd);
         QCOMPARE(d.closes, closes);
-        QCOMPARE(d.hints, QStringList{"连接已断开！"});
+        QCOMPARE(d.hints, hints);
+        QCOMPARE(d.opened, opened);
+    }
+
+    // An edit held for a read ends with the connection: a held equaliser
+    // reset must not reset the next device's channel.
+    void heldEditsEndWithTheConnection_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("the line lost") << "portError";
+        QTest::newRow("the read given up") << "timeout";
+        QTest::newRow("disconnected") << "disconnect";
+    }
+
+    void heldEditsEndWithTheConnection()
+    {
+        QFETCH(QString, end);
+        Driven d(1);
+        for (const QString &e : kWayIn.value(State::Reading))
+            d.run(e);
+        d.run("eqReset");
+        QVERIFY(d.connection->holdsEdits());
+        d.run(end);
+        if (end == QLatin1String("disconnect")) {
+            d.run("finish");
+            d.run("handshake");
+        }
+        QCOMPARE(d.connection->state(), State::Disconnected);
+        QVERIFY(!d.connection->holdsEdits());
+        d.clear();
+        for (const QString &e : kWayIn.value(State::Established))
+            d.run(e);
+        d.run("recall");
+        QVERIFY(!d.sent.contains(QStringLiteral("05 10")));
     }
 
     // The model's flags and the heartbeat say what the stage says, in every
@@ -517,20 +634,15 @@ private slots:
         Driven d(events.contains("handshake@other") ? 2 : 1);
         auto verify = [&](const QString &event) {
             const State s = d.connection->state();
-            const bool established =
-                s == State::Established || s == State::Reading || s == State::Resetting;
-            const bool current = s == State::Connected || established
-                                 || s == State::Disconnecting || s == State::Closing;
-            QVERIFY2(AllData::isConnected() == current, qPrintable(event));
-            QVERIFY2(AllData::awaitingHandshake
-                         == (s == State::AwaitingHandshake || s == State::Connected || established),
-                     qPrintable(event));
-            QVERIFY2(AllData::factoryResetPending == (s == State::Resetting), qPrintable(event));
-            QVERIFY2(d.heartbeat.isActive() == established, qPrintable(event));
-            if (current)
+            const QList<bool> flags = kFlags.value(s);
+            QVERIFY2(AllData::isConnected() == flags[0], qPrintable(event));
+            QVERIFY2(AllData::awaitingHandshake == flags[1], qPrintable(event));
+            QVERIFY2(AllData::factoryResetPending == flags[2], qPrintable(event));
+            QVERIFY2(d.heartbeat.isActive() == flags[3], qPrintable(event));
+            if (flags[0])
                 QCOMPARE(AllData::currentLink.name, d.connection->currentPort());
             // Candidates are kept only until a handshake is answered.
-            if (current)
+            if (flags[0])
                 QVERIFY2(d.connection->portQueue().isEmpty(), qPrintable(event));
         };
         d.whileBox = [&](const QString &) { verify(QStringLiteral("in a box")); };
