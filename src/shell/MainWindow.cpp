@@ -152,6 +152,9 @@ void MainWindow::initConnect()
 {
     heartbeatTimer = new QTimer(this);
     connection = new DeviceConnection(heartbeatTimer, this);
+    heldClicksTimer = new QTimer(this);
+    heldClicksTimer->setSingleShot(true);
+    connect(heldClicksTimer, &QTimer::timeout, this, &MainWindow::runHeldClicks);
     CommunicationExecute *const controller = CommunicationExecute::getInstance();
     connect(heartbeatTimer, SIGNAL(timeout()), this, SLOT(SendHeartBeatData()));
     connect(updateAction, SIGNAL(triggered()), this, SLOT(onAction_update()));
@@ -272,6 +275,12 @@ void MainWindow::about()
 
 void MainWindow::onAction_update()
 {
+    // On the way in or out, whether the port stays the main link's is still
+    // to be settled: the click waits for it.
+    if (connection->isChanging()) {
+        holdClick([this] { onAction_update(); });
+        return;
+    }
     // The main link holds the port from its open on, and a connection that
     // completed under the dialog would share the line with the download.
     if (connection->holdsPort()) {

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "DeviceConnection.h"
 #include "LinkTypes.h"
 #include "MessageCtl.h"
@@ -43,6 +45,12 @@ public:
     void initDefaultData();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // Once the window is closed, before the program ends: what the link owes
+    // the device still goes out while the device answers (a device silent
+    // for kExitQuietMs is given up), with nobody left to answer a box.
+    void finishBeforeExit();
+    static constexpr int kExitQuietMs = 2000;
 
 signals:
     void sigDisposeData(CommunicationType link, SendPack &pack);
@@ -94,9 +102,13 @@ private:
     int recallActionIndex(QAction *action) const;
     int storeActionIndex(QAction *action) const;
     // Whether the connection takes a click of a preset menu; a refused click
-    // is told or undone here.
+    // is told or undone here, a deferred one held.
     bool presetMenuTaken(QAction *action, int menu);
-    bool lockTaken();
+    bool lockTaken(bool locking);
+    // A click the connection cannot take yet waits and is carried out, in
+    // order, as if made once the stage has moved on.
+    void holdClick(std::function<void()> click);
+    void runHeldClicks();
     void updateModeChecks(int mode, int menu);
     void applyLockState();
     void updateLockButton();
@@ -139,4 +151,6 @@ private:
     // The preset each menu shows checked (0 none), to put back after a
     // refused click.
     int shownMode[2] = {0, 0};
+    QList<std::function<void()>> heldClicks;
+    QTimer *heldClicksTimer = nullptr;
 };

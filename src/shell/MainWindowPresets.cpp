@@ -67,15 +67,22 @@ void MainWindow::updateModeChecks(int mode, int menu)
 bool MainWindow::presetMenuTaken(QAction *action, int menu)
 {
     // The stage decides: unconnected, the box; connected but busy (a read,
-    // a reset or the disconnection under way), nothing is done.
-    const bool connected = connection->showsConnected();
-    if (connected && connection->takesCommands())
+    // a reset or the disconnection under way), the click waits.
+    if (connection->takesCommands())
         return true;
-    if (!connected)
+    if (connection->defersCommands()) {
+        holdClick([this, action, menu] {
+            if (menu == kRecallMenu)
+                onUserModeLoad(action);
+            else
+                onUserModeSave(action);
+        });
+    } else {
         Prompts::current().information(this, kPresetBoxTitle, labelText("网络未连接!"),
                                        QMessageBox::Ok);
+    }
     action->setChecked(false);
-    // The group has already moved the mark to the refused item.
+    // The group has already moved the mark to the item clicked.
     updateModeChecks(shownMode[menu], menu);
     return false;
 }
@@ -154,15 +161,17 @@ void MainWindow::savePresetFile()
 
 void MainWindow::onRestoreFactory()
 {
-    if (!connection->showsConnected()) {
+    // Asked only where its Yes acts: while a reset, a read or the
+    // disconnection is under way, once it is over.
+    if (connection->defersCommands()) {
+        holdClick([this] { onRestoreFactory(); });
+        return;
+    }
+    if (!connection->takesCommands()) {
         Prompts::current().information(this, kFactoryBoxTitle, labelText("网络未连接!"),
                                        QMessageBox::Ok);
         return;
     }
-    // Asked only where its Yes acts: not while a reset, a read or the
-    // disconnection is under way.
-    if (!connection->takesCommands())
-        return;
     const QMessageBox::StandardButton answer =
         Prompts::current().question(this, QString(), labelText("恢复出厂设置 ？"),
                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton,
@@ -172,22 +181,27 @@ void MainWindow::onRestoreFactory()
     connection->requestFactoryReset();
 }
 
-bool MainWindow::lockTaken()
+bool MainWindow::lockTaken(bool locking)
 {
     // Connected but busy, the lock would go out after the block that is on
-    // its way has put its own lock byte back.
-    if (connection->showsConnected() && !connection->takesCommands()) {
-        const bool locked = AllData::params.panelLock != 0;
-        unlockAction->setChecked(!locked);
-        lockAction->setChecked(locked);
-        return false;
-    }
-    return true;
+    // its way has put its own lock byte back: it waits for it.
+    if (!connection->defersCommands())
+        return true;
+    const bool locked = AllData::params.panelLock != 0;
+    unlockAction->setChecked(!locked);
+    lockAction->setChecked(locked);
+    holdClick([this, locking] {
+        if (locking)
+            onActionLock();
+        else
+            onActionUnLock();
+    });
+    return false;
 }
 
 void MainWindow::onActionLock()
 {
-    if (!lockTaken())
+    if (!lockTaken(true))
         return;
     if (AllData::params.panelLock == 1) {
         lockAction->setChecked(true);
@@ -201,7 +215,7 @@ void MainWindow::onActionLock()
 
 void MainWindow::onActionUnLock()
 {
-    if (!lockTaken())
+    if (!lockTaken(false))
         return;
     if (AllData::params.panelLock == 0) {
         unlockAction->setChecked(true);

@@ -63,6 +63,7 @@ std::unique_ptr<MainWindow> startMainWindow(QApplication &app)
 int runMainWindow(QApplication &app, std::unique_ptr<MainWindow> window)
 {
     const int result = app.exec();
+    window->finishBeforeExit();
     // The queue first: it signals the controller. A message in flight then
     // dies with the closed link instead of reaching lists already gone.
     VLSendDatahandle::shutdown();

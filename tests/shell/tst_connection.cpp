@@ -120,19 +120,32 @@ private slots:
         QTRY_VERIFY(!CommunicationExecute::instance->device);
     }
 
+    // Unanswered, the handshake keeps the connection on its way in for as
+    // long as the test needs, whatever the machine's speed.
+    static bool handshakesThenTheDump(const QList<QByteArray> &frames)
+    {
+        if (frames.isEmpty() || frames.last() != frameOf(6, 2))
+            return false;
+        for (int i = 0; i + 1 < frames.size(); ++i) {
+            if (frames[i] != frameOf(6, 1, 127))
+                return false;
+        }
+        return true;
+    }
+
     void anEditBeforeTheHandshakeAnswerSendsNothing()
     {
         DeviceEmulator *device = ports->add();
-        device->setAnswerDelay(300);
+        device->setSilentFor(1000);
         f->a().connectAction()->trigger();
         QCOMPARE(f->a().connection()->state(), DeviceConnection::State::Opening);
         QTRY_COMPARE(device->receivedCount(), 1);
         QCOMPARE(f->a().connection()->state(), DeviceConnection::State::AwaitingHandshake);
         QWidget *music = showPage(*f, QStringLiteral("widget_Mus"));
         typeInto(music->findChild<QLineEdit *>(QStringLiteral("lineEdit_f2")), QStringLiteral("300"));
+        device->clearFaults();
         QVERIFY(waitForBox(f->prompts, QStringLiteral("设备连接完成！")));
-        QCOMPARE(device->receivedFrames(),
-                 (QList<QByteArray>{frameOf(6, 1, 127), frameOf(6, 2)}));
+        QVERIFY(handshakesThenTheDump(device->receivedFrames()));
         // The dump put the device's value back.
         QCOMPARE(AllData::params.channels[0].bandFreq[1], 130);
     }
@@ -160,8 +173,6 @@ private slots:
         };
         f->a().disconnectAction()->trigger();
         f->a().disconnectAction()->trigger();
-        // Connecting on the way out does nothing.
-        f->a().connectAction()->trigger();
         QVERIFY(!f->a().heartbeatTimer()->isActive());
         QVERIFY(!AllData::awaitingHandshake);
         QVERIFY(isConnected());
@@ -224,46 +235,141 @@ private slots:
             QCOMPARE(other->receivedCount(), 0);
     }
 
-    void updateRefusedWhileTheLinkOpens_data()
+    // On the way in, whether the port stays the program's is not settled:
+    // 更新 waits for it, then opens its dialog or says why not, in line with
+    // the title.
+    void updateOnTheWayIn_data()
     {
-        QTest::addColumn<bool>("portOpened");
-        QTest::addColumn<DeviceConnection::State>("state");
-        QTest::newRow("the port opening") << false << DeviceConnection::State::Opening;
-        QTest::newRow("the handshake unanswered")
-            << true << DeviceConnection::State::AwaitingHandshake;
+        QTest::addColumn<bool>("answers");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("the connection completes")
+            << true << QStringList{"设备连接完成！", "请先断开设备后再更新！"};
+        QTest::newRow("the handshake unanswered") << false << QStringList{"连接超时"};
     }
 
-    void updateRefusedWhileTheLinkOpens()
+    void updateOnTheWayIn()
     {
-        QFETCH(bool, portOpened);
-        QFETCH(DeviceConnection::State, state);
+        QFETCH(bool, answers);
+        QFETCH(QStringList, shown);
         DeviceEmulator *device = ports->add();
         device->setSilentFor(1000);
         f->a().connectAction()->trigger();
-        if (portOpened)
-            QTRY_COMPARE(device->receivedCount(), 1);
-        QCOMPARE(f->a().connection()->state(), state);
+        QTRY_COMPARE(device->receivedCount(), 1);
+        QCOMPARE(f->a().connection()->state(), DeviceConnection::State::AwaitingHandshake);
         f->a().updateAction()->trigger();
-        QCOMPARE(f->prompts.texts(), QStringList{"请先断开设备后再更新！"});
-        QCOMPARE(f->prompts.records.at(0).title, QStringLiteral("更新"));
-        QCOMPARE(f->prompts.records.at(0).kind, QStringLiteral("information"));
+        QTest::qWait(100);
+        QVERIFY(f->prompts.records.isEmpty());
+        if (answers)
+            device->clearFaults();
+        QVERIFY(waitForBox(f->prompts, shown.last(), 1, kLinkTimeoutMs));
+        QTest::qWait(300);
+        if (answers) {
+            QCOMPARE(f->prompts.texts(), shown);
+            QCOMPARE(f->prompts.records.last().title, QStringLiteral("更新"));
+            return;
+        }
+        // The dialog, once the port is given up.
+        QCOMPARE(f->prompts.records.size(), 2);
+        QCOMPARE(f->prompts.records.at(1).kind, QStringLiteral("exec"));
+    }
+
+    // Once the box of the disconnection is closed the window says
+    // unconnected; the link still sends what it owes the device. 连接 and
+    // 更新 are carried out when it has.
+    void clicksAfterTheBoxOfTheDisconnection_data()
+    {
+        QTest::addColumn<bool>("connect");
+        QTest::newRow("连接") << true;
+        QTest::newRow("更新") << false;
+    }
+
+    void clicksAfterTheBoxOfTheDisconnection()
+    {
+        QFETCH(bool, connect);
+        DeviceEmulator *device = ports->add();
+        QVERIFY(connectDevice(*f));
+        device->setAnswerDelay(900);
+        f->a().storeAction(1)->trigger();
+        f->a().storeAction(2)->trigger();
+        f->a().disconnectAction()->trigger();
+        QVERIFY(waitForBox(f->prompts, QStringLiteral("连接已断开！")));
+        QCOMPARE(f->a().connection()->state(), DeviceConnection::State::Closing);
+        f->prompts.clear();
+        if (connect)
+            f->a().connectAction()->trigger();
+        else
+            f->a().updateAction()->trigger();
+        QVERIFY(f->prompts.records.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(f->a().connection()->state() != DeviceConnection::State::Closing,
+                                 kLinkTimeoutMs);
+        QVERIFY(device->sessions().value(0).contains(frameOf(6, 1, 0)));
+        if (connect) {
+            QVERIFY(waitForBox(f->prompts, QStringLiteral("设备连接完成！"), 1, 5000));
+            QCOMPARE(f->prompts.texts(), QStringList{"设备连接完成！"});
+            QCOMPARE(device->sessions().size(), 2);
+            QCOMPARE(device->sessions().at(1).value(0), frameOf(6, 1, 127));
+        } else {
+            QTRY_COMPARE(f->prompts.records.size(), 1);
+            QCOMPARE(f->prompts.records.at(0).kind, QStringLiteral("exec"));
+        }
+    }
+
+    // Stores reported saved that have not reached the device when the line
+    // goes on the way out are told of, once; where only the notice was
+    // owed, the way out stays silent.
+    void theWayOutTellsOfWhatWasLost_data()
+    {
+        QTest::addColumn<int>("stores");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("lost");
+        QTest::newRow("the adapter pulled, stores owed") << 3 << "unplug" << 1;
+        QTest::newRow("the device silent, stores owed") << 3 << "silent" << 1;
+        QTest::newRow("the adapter pulled, the notice owed") << 0 << "unplug" << 0;
+        QTest::newRow("the device silent, the notice owed") << 0 << "silent" << 0;
+    }
+
+    void theWayOutTellsOfWhatWasLost()
+    {
+        QFETCH(int, stores);
+        QFETCH(QString, fault);
+        QFETCH(int, lost);
+        DeviceEmulator *device = ports->add();
+        QVERIFY(connectDevice(*f));
+        device->setAnswerDelay(900);
+        for (int i = 0; i < stores; ++i)
+            f->a().storeAction(i)->trigger();
+        f->a().disconnectAction()->trigger();
+        QVERIFY(waitForBox(f->prompts, QStringLiteral("连接已断开！")));
+        QCOMPARE(f->a().connection()->state(), DeviceConnection::State::Closing);
+        if (fault == QLatin1String("unplug"))
+            device->unplug();
+        else
+            device->setSilentFor(1000);
+        QTRY_COMPARE_WITH_TIMEOUT(f->a().connection()->state(),
+                                  DeviceConnection::State::Disconnected, kLinkTimeoutMs);
+        QTest::qWait(500);
+        QCOMPARE(f->prompts.count(QStringLiteral("连接超时")), lost);
+        QCOMPARE(f->prompts.texts().last(),
+                 lost ? QStringLiteral("连接超时") : QStringLiteral("连接已断开！"));
+        QCOMPARE(f->window->windowTitle(), QStringLiteral("Sorvanta Mirelix  (未连接)"));
     }
 
     // The device answers slowly enough for the user to click in between.
     void oneConnectionAtATime()
     {
         DeviceEmulator *device = ports->add();
-        device->setAnswerDelay(200);
+        device->setSilentFor(1000);
         f->a().connectAction()->trigger();
         f->a().connectAction()->trigger(); // while the port opens
         QTRY_COMPARE(device->receivedCount(), 1);
         QCOMPARE(f->a().connection()->state(), DeviceConnection::State::AwaitingHandshake);
         f->a().connectAction()->trigger(); // while the handshake waits
+        device->clearFaults();
         QVERIFY(waitForBox(f->prompts, QStringLiteral("设备连接完成！")));
         QTest::qWait(800);
         QCOMPARE(f->prompts.texts(), QStringList{"设备连接完成！"});
-        QCOMPARE(device->receivedFrames(),
-                 (QList<QByteArray>{frameOf(6, 1, 127), frameOf(6, 2)}));
+        QCOMPARE(device->sessions().size(), 1);
+        QVERIFY(handshakesThenTheDump(device->receivedFrames()));
     }
 
     // On the way in, the title says unconnected and 断开 ends the attempt at
@@ -281,9 +387,14 @@ private slots:
         QFETCH(DeviceConnection::State, state);
         QFETCH(bool, silent);
         DeviceEmulator *device = ports->add();
-        device->setAnswerDelay(300);
+        // The handshake unanswered, or answered and the dump request not.
         if (silent)
             device->setSilentFor(1000);
+        else
+            connect(device, &DeviceEmulator::frameReceived, this, [device](const QByteArray &frame) {
+                if (frame == frameOf(6, 1, 127))
+                    device->setSilentFor(1000);
+            });
         f->a().connectAction()->trigger();
         QTRY_COMPARE(f->a().connection()->state(), state);
         QCOMPARE(f->window->windowTitle(), QStringLiteral("Sorvanta Mirelix  (未连接)"));
@@ -299,8 +410,9 @@ private slots:
         QVERIFY(!isConnected());
         QCOMPARE(f->window->windowTitle(), QStringLiteral("Sorvanta Mirelix  (未连接)"));
         // Nothing more reached the port, and it can be connected again.
-        const int heard = device->receivedCount();
-        QVERIFY(heard <= 2);
+        for (const QByteArray &frame : device->receivedFrames())
+            QVERIFY(frame == frameOf(6, 1, 127) || frame == frameOf(6, 2));
+        disconnect(device, &DeviceEmulator::frameReceived, this, nullptr);
         device->clearFaults();
         QVERIFY(connectDevice(*f));
     }

@@ -45,10 +45,10 @@ QStringList filesUnder(const QString &folder)
     return out;
 }
 
-// Qt's own question, in the language of Qt's catalogue in force.
+// Qt's own question, as Qt's Chinese catalogue words it.
 QString replaceQuestion(const QString &fileName)
 {
-    return QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(fileName);
+    return fileName + QStringLiteral(" 已存在。\n您想要替换它吗？");
 }
 
 } // namespace
@@ -546,37 +546,51 @@ private slots:
     }
 
     // The question is asked only where its Yes acts, and its Yes then acts;
-    // unconnected, the box says so; busy, nothing is asked again.
+    // unconnected, the box says so; busy, it is asked once the stage has
+    // moved on, after the box of what moved it.
     void resetQuestionInEachStage_data()
     {
         QTest::addColumn<QString>("where");
+        QTest::addColumn<QStringList>("atOnce");
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<bool>("resets");
-        const QStringList unconnected{"网络未连接!"};
-        QTest::newRow("not connected") << "not connected" << unconnected << false;
-        QTest::newRow("the dump on its way") << "the dump on its way" << unconnected << false;
-        QTest::newRow("established") << "established" << QStringList{"恢复出厂设置 ？"} << true;
+        using L = QStringList;
+        const L unconnected{"网络未连接!"};
+        const L question{"恢复出厂设置 ？"};
+        QTest::newRow("not connected") << "not connected" << unconnected << unconnected << false;
+        QTest::newRow("the dump on its way")
+            << "the dump on its way" << unconnected << unconnected << false;
+        QTest::newRow("established") << "established" << question << question << true;
         QTest::newRow("a recalled preset on its way")
-            << "a recalled preset on its way" << QStringList{} << false;
-        QTest::newRow("a reset on its way") << "a reset on its way" << QStringList{} << false;
-        QTest::newRow("disconnecting") << "disconnecting" << QStringList{} << false;
+            << "a recalled preset on its way" << L{}
+            << L{"调用模式完成！", "恢复出厂设置 ？"} << true;
+        QTest::newRow("a reset on its way")
+            << "a reset on its way" << L{} << L{"恢复出厂成功！", "恢复出厂设置 ？"} << true;
+        // The title says unconnected once the box of the disconnection is up.
+        QTest::newRow("disconnecting")
+            << "disconnecting" << L{} << L{"连接已断开！", "网络未连接!"} << false;
     }
 
     void resetQuestionInEachStage()
     {
         QFETCH(QString, where);
+        QFETCH(QStringList, atOnce);
         QFETCH(QStringList, shown);
         QFETCH(bool, resets);
         reach(where);
         const int resetsBefore = device->receivedFrames().count(frameOf(6, 6));
         f->prompts.answers << QMessageBox::Yes;
         f->a().restoreFactoryAction()->trigger();
+        QCOMPARE(f->prompts.texts(), atOnce);
+        QVERIFY(waitForBox(f->prompts, shown.last(), 1, 5000));
         QCOMPARE(f->prompts.texts(), shown);
-        if (shown == QStringList{"网络未连接!"})
-            QCOMPARE(f->prompts.records.at(0).title, QStringLiteral("Morvalets  Zipra"));
+        const int unconnected = shown.indexOf(QStringLiteral("网络未连接!"));
+        if (unconnected >= 0)
+            QCOMPARE(f->prompts.records.at(unconnected).title, QStringLiteral("Morvalets  Zipra"));
         if (resets) {
             QCOMPARE(stage(), State::Resetting);
-            QVERIFY(waitForBox(f->prompts, QStringLiteral("恢复出厂成功！"), 1, 5000));
+            QVERIFY(waitForBox(f->prompts, QStringLiteral("恢复出厂成功！"),
+                               shown.count(QStringLiteral("恢复出厂成功！")) + 1, 5000));
         }
         QTest::qWait(500);
         QCOMPARE(device->receivedFrames().count(frameOf(6, 6)) - resetsBefore, resets ? 1 : 0);
@@ -584,7 +598,8 @@ private slots:
 
     // While a recalled preset or the reset's re-read is on its way, an edit
     // waits and goes out once it is in, built from what it brought; the
-    // commands are not taken. The device and the page then agree.
+    // commands clicked meanwhile are carried out then, as if clicked then,
+    // their boxes after the read's. The device and the page then agree.
     void whileABodyIsOnItsWay_data()
     {
         QTest::addColumn<bool>("recall");
@@ -600,7 +615,6 @@ private slots:
         preset[kCentreLevel] = char(33);
         preset[kLockByte] = char(0);
         device->setPresetSlot(3, preset);
-        const QByteArray slot5 = device->presetSlot(5);
         device->setAnswerDelay(300);
         if (recall) {
             f->a().recallAction(2)->trigger();
@@ -610,25 +624,61 @@ private slots:
             f->a().restoreFactoryAction()->trigger();
             QCOMPARE(stage(), State::Resetting);
         }
+        f->prompts.clear();
         QTest::qWait(100);
         centreLevel()->setValue(55);
         QCOMPARE(int(AllData::params.channels[Record::Centre].volume), 55);
         f->a().storeAction(4)->trigger();
         f->a().lockAction()->trigger();
+        // Waiting, the clicks have changed nothing yet, the marks included.
+        QVERIFY(f->prompts.texts().isEmpty());
         QCOMPARE(int(AllData::params.panelLock), 0);
         QVERIFY(!f->a().lockAction()->isChecked());
-        QVERIFY(waitForBox(f->prompts, recall ? QStringLiteral("调用模式完成！")
-                                              : QStringLiteral("恢复出厂成功！"),
-                           1, 5000));
+        QVERIFY(f->a().unlockAction()->isChecked());
+        QVERIFY(!f->a().storeAction(4)->isChecked());
+        const QString read = recall ? QStringLiteral("调用模式完成！") : QStringLiteral("恢复出厂成功！");
+        QVERIFY(waitForBox(f->prompts, QStringLiteral("保存完成!"), 1, 5000));
         QVERIFY(quiet());
-        QCOMPARE(f->prompts.count(QStringLiteral("保存完成!")), 0);
-        QCOMPARE(device->presetSlot(5), slot5);
+        QCOMPARE(f->prompts.texts(), (QStringList{read, "保存完成!"}));
         const int loaded = recall ? 33 : 0;
         QCOMPARE(int(AllData::params.channels[Record::Centre].volume), loaded);
         QCOMPARE(centreLevel()->value(), loaded);
+        // Stored as the read left the settings, then locked.
+        QCOMPARE(int(quint8(device->presetSlot(5).at(kCentreLevel))), loaded);
+        QVERIFY(f->a().storeAction(4)->isChecked());
+        QVERIFY(f->a().recallAction(4)->isChecked());
+        QCOMPARE(int(AllData::params.userMode), 5);
+        QCOMPARE(int(AllData::params.panelLock), 1);
+        QVERIFY(f->a().lockAction()->isChecked());
+        QVERIFY(device->isLocked());
         QCOMPARE(device->body(), AllData::modelToBytes());
-        QVERIFY(!device->isLocked());
-        QCOMPARE(int(AllData::params.userMode), recall ? 3 : int(device->body().at(275)));
+    }
+
+    // A recall clicked while another is on its way: the mark stays where it
+    // was until it is carried out, then moves.
+    void aRecallWaitsForTheOneOnItsWay()
+    {
+        device->setAnswerDelay(300);
+        f->a().recallAction(1)->trigger();
+        QCOMPARE(stage(), State::Reading);
+        f->a().recallAction(5)->trigger();
+        QVERIFY(f->a().recallAction(1)->isChecked());
+        QVERIFY(!f->a().recallAction(5)->isChecked());
+        auto recalls = [this] {
+            int n = 0;
+            for (const QByteArray &frame : device->receivedFrames())
+                n += frame.startsWith(QByteArray::fromHex("bda5000306 03"));
+            return n;
+        };
+        QTRY_COMPARE(recalls(), 1);
+        QCOMPARE(stage(), State::Reading);
+        QVERIFY(waitForBox(f->prompts, QStringLiteral("调用模式完成！"), 2, 5000));
+        QVERIFY(f->a().recallAction(5)->isChecked());
+        QCOMPARE(int(AllData::params.userMode), 6);
+        QVERIFY(quiet());
+        QCOMPARE(device->body(), AllData::modelToBytes());
+        QCOMPARE(int(quint8(device->body().at(kPresetByte))), 6);
+        QCOMPARE(recalls(), 2);
     }
 
     // A box the connection stood behind closes when the adapter is pulled
