@@ -1,9 +1,12 @@
 // Whatever the user does and whatever the line does: once the line is quiet,
 // the device holds what the program shows, every preset slot reported
-// "保存完成!" holds the settings the program had at that click, and no port
-// hears a frame before its handshake; where a device is lost, the connection
-// ends with one "连接超时". Seeded random sequences against emulated devices
-// on pseudo-terminals; a failing seed prints what it did.
+// "保存完成!" holds the settings the program had when the store was carried
+// out, and no port hears a frame before its handshake; every connection
+// that ends otherwise than by the user's hand ends with exactly one
+// "连接超时", and no other does. Seeded random sequences against emulated
+// devices on pseudo-terminals, each ending connected, with a few more steps
+// on the line before the checks; a failing seed prints which check failed
+// and what it did.
 //
 // PANEL_SOAK_SEEDS="a b c" runs other seeds, PANEL_SOAK_STEPS longer ones.
 
@@ -21,6 +24,9 @@ namespace {
 
 const QList<quint32> kSeeds = {3, 11, 17, 23, 42, 57, 64, 71, 88, 95, 101, 123};
 constexpr int kSteps = 24;
+constexpr int kPresetByte = 275; // of the body
+// Steps once connected at the end, on the same line, before the checks.
+constexpr int kFinalSteps = 8;
 
 // The line's faults of one sequence.
 struct Faults
@@ -66,6 +72,12 @@ class TestSoak : public QObject
     QStringList log;
     QElapsedTimer clock;
     int pulledWhileHeld = 0;
+    // Connections ended otherwise than by the user's hand: each is owed one
+    // "连接超时".
+    int endsNotTheUsers = 0;
+    bool userDisconnecting = false;
+    DeviceConnection::State lastStage = DeviceConnection::State::Disconnected;
+    bool finalPhase = false;
 
     void note(const QString &what)
     {
@@ -155,14 +167,50 @@ class TestSoak : public QObject
         if (!menuUsable(f->a().storeMenu()))
             return;
         const int n = 1 + below(8);
-        const int before = f->prompts.count(QStringLiteral("保存完成!"));
         note(QStringLiteral("store M%1").arg(n));
+        // Saved once its box says so, which may be once a read on its way
+        // is in (see onBox).
         f->a().storeAction(n - 1)->trigger();
-        if (f->prompts.count(QStringLiteral("保存完成!")) > before) {
-            // The current-preset byte is the slot's, as the device stores it.
-            saved[n] = AllData::modelToBytes();
-            note(QStringLiteral("  \"保存完成!\""));
+    }
+
+    // A box shown: a store carried out, with the settings as they are then.
+    void onBox(const PromptRecord &r)
+    {
+        if (r.text != QStringLiteral("保存完成!"))
+            return;
+        for (int i = 0; i < 8; ++i) {
+            if (f->a().storeAction(i)->isChecked()) {
+                // The device stores the slot's number as the current preset,
+                // as the program takes it once the box is closed.
+                QByteArray body = AllData::modelToBytes();
+                body[kPresetByte] = char(i + 1);
+                saved[i + 1] = body;
+                note(QStringLiteral("  \"保存完成!\" M%1").arg(i + 1));
+                return;
+            }
         }
+        note(QStringLiteral("  \"保存完成!\" without a checked slot"));
+    }
+
+    // Each end of a connection, by where it came from and why.
+    void onStage(DeviceConnection::State s)
+    {
+        using S = DeviceConnection::State;
+        const S before = lastStage;
+        lastStage = s;
+        if (s != S::Disconnected)
+            return;
+        // A failed open ends silently; on the way out the user asked for
+        // the end (the soak pulls no adapter there, and a device that
+        // answers never goes silent for ten transmissions); on the way in
+        // the user's 断开 ends it silently.
+        const bool users = before == S::Opening || before == S::Disconnecting
+                           || before == S::Closing || userDisconnecting;
+        if (!users)
+            ++endsNotTheUsers;
+        note(QStringLiteral("  the connection ends (%1, %2)")
+                 .arg(QString::fromLatin1(QMetaEnum::fromType<S>().valueToKey(int(before))),
+                      users ? QStringLiteral("the user's") : QStringLiteral("not the user's")));
     }
 
     void recall()
@@ -222,7 +270,9 @@ class TestSoak : public QObject
             f->a().connectAction()->trigger();
         } else {
             note(QStringLiteral("disconnect"));
+            userDisconnecting = true;
             f->a().disconnectAction()->trigger();
+            userDisconnecting = false;
         }
     }
 
@@ -236,7 +286,11 @@ class TestSoak : public QObject
 
     void pullAndReplace()
     {
-        // From the port's open on, a lost adapter may end the connection.
+        // On the way out whether anything was still owed decides the box;
+        // that is for the tests of the way out.
+        const DeviceConnection::State s = stage();
+        if (s == DeviceConnection::State::Disconnecting || s == DeviceConnection::State::Closing)
+            return;
         if (f->a().connection()->holdsPort())
             ++pulledWhileHeld;
         note(QStringLiteral("adapter pulled, another plugged in"));
@@ -249,7 +303,21 @@ class TestSoak : public QObject
     void step()
     {
         const int what = below(100);
-        if (what < 40)
+        if (finalPhase) {
+            // Connected to stay: the user's work and the line's losses.
+            if (what < 50)
+                edit();
+            else if (what < 75)
+                store();
+            else if (what < 83)
+                recall();
+            else if (what < 88)
+                pushFile();
+            else if (what < 92)
+                lock();
+            else if (what < 96 && faults.losses)
+                loseAFrame();
+        } else if (what < 40)
             edit();
         else if (what < 48)
             store();
@@ -267,10 +335,20 @@ class TestSoak : public QObject
             connectOrDisconnect();
         else if (what < 84 && faults.losses)
             loseAFrame();
-        else if (what < 87 && faults.pulls)
+        else if (what < 92 && faults.pulls)
             pullAndReplace();
         const int pause = chance(30) ? below(900) : below(120);
         QTest::qWait(pause);
+    }
+
+    // The line's own faults again, on the device plugged in.
+    void lineFaults()
+    {
+        device->setAnswerDelay(faults.delayMs);
+        device->setAnswerTwice(faults.twice);
+        if (faults.noise)
+            device->setNoise(QByteArray("\x55\x00\xAA\x13\x37\xC3", 6).repeated(1 + below(500)),
+                             40 + below(300));
     }
 
     // ---- the quiet line ----
@@ -324,7 +402,7 @@ class TestSoak : public QObject
         // transmission the device heard.
         faults.losses = !faults.twice && chance(50);
         faults.noise = chance(30);
-        faults.pulls = chance(35);
+        faults.pulls = chance(50);
         faults.spare = chance(25) ? 1 + below(2) : 0;
 
         f = std::make_unique<ShellFixture>([] { QDir().mkpath(QStringLiteral("data")); });
@@ -333,6 +411,11 @@ class TestSoak : public QObject
         savedFiles.clear();
         log.clear();
         pulledWhileHeld = 0;
+        endsNotTheUsers = 0;
+        finalPhase = false;
+        lastStage = stage();
+        connect(f->a().connection(), &DeviceConnection::stateChanged, this, &TestSoak::onStage);
+        f->prompts.whileOpen = [this](const PromptRecord &r) { onBox(r); };
         clock.start();
         device = plugIn();
         spare = nullptr;
@@ -352,7 +435,31 @@ class TestSoak : public QObject
         note(QStringLiteral("quiet line"));
         if (!holds(waitQuiet(), QStringLiteral("the line never went quiet")))
             return;
+        // Every sequence ends connected, so that what the device holds is
+        // checked against what the program shows.
+        if (stage() != DeviceConnection::State::Established) {
+            note(QStringLiteral("connect, to end connected"));
+            f->a().connectAction()->trigger();
+            QElapsedTimer t;
+            t.start();
+            while (stage() != DeviceConnection::State::Established && t.elapsed() < 20000)
+                QTest::qWait(20);
+            if (!holds(stage() == DeviceConnection::State::Established,
+                       QStringLiteral("the connection at the end never completed")))
+                return;
+        }
+        finalPhase = true;
+        lineFaults();
+        for (int i = 0; i < kFinalSteps; ++i)
+            step();
+        note(QStringLiteral("quiet line"));
+        if (!holds(waitQuiet(), QStringLiteral("the line never went quiet at the end")))
+            return;
         check();
+        std::fprintf(stderr, "seed %u: %s; %d slots checked, %d adapters pulled while held, %d ends not the user's\n",
+                     seed, qPrintable(describe(faults)), int(saved.size()), pulledWhileHeld,
+                     endsNotTheUsers);
+        f->prompts.whileOpen = nullptr;
         f.reset();
         devices.clear();
     }
@@ -370,23 +477,23 @@ class TestSoak : public QObject
     void check()
     {
         const int lost = f->prompts.count(QStringLiteral("连接超时"));
-        // Only a device that went away ends a connection, with one box.
-        if (!holds(lost <= pulledWhileHeld,
-                   QStringLiteral("%1 \"连接超时\" for %2 adapters pulled")
+        if (!holds(lost == endsNotTheUsers,
+                   QStringLiteral("%1 \"连接超时\" for %2 connections ended otherwise than by the user")
                        .arg(lost)
-                       .arg(pulledWhileHeld)))
+                       .arg(endsNotTheUsers)))
             return;
-        if (stage() == DeviceConnection::State::Established) {
-            const QByteArray program = AllData::modelToBytes();
-            const QByteArray held = device->body();
-            int first = 0;
-            while (first < program.size() && program.at(first) == held.at(first))
-                ++first;
-            if (!holds(program == held,
-                       QStringLiteral("the device holds another body (first difference at byte %1)")
-                           .arg(first)))
-                return;
-        }
+        if (!holds(stage() == DeviceConnection::State::Established,
+                   QStringLiteral("not connected at the end")))
+            return;
+        const QByteArray program = AllData::modelToBytes();
+        const QByteArray held = device->body();
+        int first = 0;
+        while (first < program.size() && program.at(first) == held.at(first))
+            ++first;
+        if (!holds(program == held,
+                   QStringLiteral("the device holds another body (first difference at byte %1)")
+                       .arg(first)))
+            return;
         for (const auto &slot : saved) {
             if (!holds(device->presetSlot(slot.first) == slot.second,
                        QStringLiteral("slot %1 does not hold what was saved").arg(slot.first)))
