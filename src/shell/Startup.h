@@ -23,8 +23,9 @@ int storedLanguage();
 // and shown. The translator belongs to the application.
 std::unique_ptr<MainWindow> startMainWindow(QApplication &app);
 
-// Runs the event loop, then stops the link's threads before the window and
-// the process-wide statics go; returns the loop's result.
+// Runs the event loop, lets the window send what the link still owes the
+// device, then stops the link's threads before the window and the
+// process-wide statics go; returns the loop's result.
 int runMainWindow(QApplication &app, std::unique_ptr<MainWindow> window);
 
 // Top-left of a window of this size centred on a screen of this geometry.

@@ -464,6 +464,28 @@ private slots:
         QVERIFY(!f->prompts.texts().contains(QStringLiteral("设备已联机！")));
     }
 
+    // A command handed to the send queue just before the line was lost is
+    // filed before the same port opens again, and so cleared with the rest:
+    // the new session hears its handshake first.
+    void aPortOpenedAgainHearsNothingHandedBefore()
+    {
+        DeviceEmulator *device = ports->add();
+        QVERIFY(connectDevice(*f));
+        QWidget *centre = showPage(*f, QStringLiteral("widget_Cen"));
+        auto *level = centre->findChild<QSlider *>(QStringLiteral("horizontalSlider_Cen"));
+        // The queue's thread busy: the edit waits to be filed.
+        QMetaObject::invokeMethod(
+            VLSendDatahandle::getInstance(), [] { QThread::msleep(500); }, Qt::QueuedConnection);
+        level->setValue(level->value() == 40 ? 41 : 40);
+        SendMesStr givenUp;
+        givenUp.frame = frameOf(1, 1);
+        QMetaObject::invokeMethod(f->window.get(), "onTimeroutHandle", Q_ARG(SendMesStr, givenUp));
+        QCOMPARE(f->a().connection()->state(), DeviceConnection::State::Disconnected);
+        QVERIFY(connectDevice(*f));
+        QCOMPARE(device->sessions().size(), 2);
+        QCOMPARE(device->sessions().at(1).first(), frameOf(6, 1, 127));
+    }
+
     void everyPageReachesTheDevice_data()
     {
         QTest::addColumn<QString>("page");

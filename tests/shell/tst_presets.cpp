@@ -654,6 +654,25 @@ private slots:
         QCOMPARE(device->body(), AllData::modelToBytes());
     }
 
+    // The volume page, open, shows the volumes a recalled preset brought.
+    void theVolumePageShowsWhatWasLoaded()
+    {
+        const ParamBlock before = AllData::params;
+        AllData::params.channels[Record::Music].maxVolume = 57;
+        AllData::params.channels[Record::Effect].powerOnVolume = 12;
+        const QByteArray preset = AllData::modelToBytes();
+        AllData::params = before;
+        device->setPresetSlot(3, preset);
+        f->a().volumeAction()->trigger();
+        auto *maxVolume = f->a().systemWindows()->findChild<QLineEdit *>(QStringLiteral("lineEdit_MusMaxVol_V"));
+        auto *powerOn = f->a().systemWindows()->findChild<QLineEdit *>(QStringLiteral("lineEdit_EffInitVol_V"));
+        QVERIFY(maxVolume->text() != QStringLiteral("57"));
+        f->a().recallAction(2)->trigger();
+        QVERIFY(waitForBox(f->prompts, QStringLiteral("调用模式完成！")));
+        QCOMPARE(maxVolume->text(), QStringLiteral("57"));
+        QCOMPARE(powerOn->text(), QStringLiteral("12"));
+    }
+
     // A recall clicked while another is on its way: the mark stays where it
     // was until it is carried out, then moves.
     void aRecallWaitsForTheOneOnItsWay()
