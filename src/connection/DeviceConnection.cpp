@@ -321,8 +321,8 @@ void DeviceConnection::onStatus(const CommunicationType &link, const LinkStatus 
         break;
     case LinkStatus::PortError:
         // While opening, the error is the open's own, whose "INIT_ERROR"
-        // follows and moves on.
-        // What the link still owes matters only on the way out.
+        // follows and moves on. What the link still owes matters only on
+        // the way out.
         if (stage != State::Opening)
             linkLost((stage == State::Disconnecting || stage == State::Closing) && owesWork());
         break;

@@ -1,12 +1,14 @@
 // Whatever the user does and whatever the line does: once the line is quiet,
-// the device holds what the program shows, every preset slot reported
+// the device holds what the program shows; every preset slot reported
 // "保存完成!" holds the settings the program had when the store was carried
-// out, and no port hears a frame before its handshake; every connection
-// that ends otherwise than by the user's hand ends with exactly one
-// "连接超时", and no other does. Seeded random sequences against emulated
-// devices on pseudo-terminals, each ending connected, with a few more steps
-// on the line before the checks; a failing seed prints which check failed
-// and what it did.
+// out, on every device plugged in, unless "连接超时" told of a loss after
+// it; no port hears a frame before its handshake; every connection that
+// ends otherwise than by the user's hand ends with exactly one "连接超时",
+// and one the user ended with none, unless the adapter was pulled on its
+// way out (then one if something was still owed). Seeded random sequences
+// against emulated devices on pseudo-terminals, each ending connected, with
+// a few more steps on the line before the checks; a failing seed prints
+// which check failed and what it did.
 //
 // PANEL_SOAK_SEEDS="a b c" runs other seeds, PANEL_SOAK_STEPS longer ones.
 
@@ -67,7 +69,13 @@ class TestSoak : public QObject
     std::vector<std::unique_ptr<DeviceEmulator>> devices; // every one used, pulled ones too
     DeviceEmulator *device = nullptr;                     // the one plugged in
     DeviceEmulator *spare = nullptr;
-    std::map<int, QByteArray> saved; // slot -> the settings at its click, on `device`
+    struct Saved
+    {
+        QByteArray body; // the settings when the store was carried out
+        int box;         // the index of its "保存完成!" among the boxes
+    };
+    // Device -> slot -> what was reported saved there last.
+    std::map<const DeviceEmulator *, std::map<int, Saved>> saved;
     QStringList savedFiles;
     QStringList log;
     QElapsedTimer clock;
@@ -75,6 +83,11 @@ class TestSoak : public QObject
     // Connections ended otherwise than by the user's hand: each is owed one
     // "连接超时".
     int endsNotTheUsers = 0;
+    // Ends on the way out with the adapter pulled: told or not by whether
+    // anything was still owed, which the line alone knew. What was lost
+    // there is checked slot by slot instead.
+    int endsOnTheWayOutPulled = 0;
+    bool pulledOnTheWayOut = false;
     bool userDisconnecting = false;
     DeviceConnection::State lastStage = DeviceConnection::State::Disconnected;
     bool finalPhase = false;
@@ -184,7 +197,7 @@ class TestSoak : public QObject
                 // as the program takes it once the box is closed.
                 QByteArray body = AllData::modelToBytes();
                 body[kPresetByte] = char(i + 1);
-                saved[i + 1] = body;
+                saved[device][i + 1] = {body, int(f->prompts.records.size()) - 1};
                 note(QStringLiteral("  \"保存完成!\" M%1").arg(i + 1));
                 return;
             }
@@ -201,11 +214,14 @@ class TestSoak : public QObject
         if (s != S::Disconnected)
             return;
         // A failed open ends silently; on the way out the user asked for
-        // the end (the soak pulls no adapter there, and a device that
-        // answers never goes silent for ten transmissions); on the way in
-        // the user's 断开 ends it silently.
-        const bool users = before == S::Opening || before == S::Disconnecting
-                           || before == S::Closing || userDisconnecting;
+        // the end (a device that answers never goes silent for ten
+        // transmissions), unless the adapter was pulled meanwhile; on the
+        // way in the user's 断开 ends it silently.
+        const bool wayOut = before == S::Disconnecting || before == S::Closing;
+        const bool users = before == S::Opening || wayOut || userDisconnecting;
+        if (wayOut && pulledOnTheWayOut)
+            ++endsOnTheWayOutPulled;
+        pulledOnTheWayOut = false;
         if (!users)
             ++endsNotTheUsers;
         note(QStringLiteral("  the connection ends (%1, %2)")
@@ -286,17 +302,14 @@ class TestSoak : public QObject
 
     void pullAndReplace()
     {
-        // On the way out whether anything was still owed decides the box;
-        // that is for the tests of the way out.
         const DeviceConnection::State s = stage();
         if (s == DeviceConnection::State::Disconnecting || s == DeviceConnection::State::Closing)
-            return;
+            pulledOnTheWayOut = true;
         if (f->a().connection()->holdsPort())
             ++pulledWhileHeld;
         note(QStringLiteral("adapter pulled, another plugged in"));
         device->unplug();
         device = plugIn();
-        saved.clear();
         listPorts();
     }
 
@@ -412,6 +425,8 @@ class TestSoak : public QObject
         log.clear();
         pulledWhileHeld = 0;
         endsNotTheUsers = 0;
+        endsOnTheWayOutPulled = 0;
+        pulledOnTheWayOut = false;
         finalPhase = false;
         lastStage = stage();
         connect(f->a().connection(), &DeviceConnection::stateChanged, this, &TestSoak::onStage);
@@ -456,9 +471,14 @@ class TestSoak : public QObject
         if (!holds(waitQuiet(), QStringLiteral("the line never went quiet at the end")))
             return;
         check();
-        std::fprintf(stderr, "seed %u: %s; %d slots checked, %d adapters pulled while held, %d ends not the user's\n",
-                     seed, qPrintable(describe(faults)), int(saved.size()), pulledWhileHeld,
-                     endsNotTheUsers);
+        int checked = 0;
+        for (const auto &d : saved)
+            checked += int(d.second.size());
+        std::fprintf(stderr,
+                     "seed %u: %s; %d slots checked, %d adapters pulled while held, %d ends not "
+                     "the user's, %d on the way out with the adapter pulled\n",
+                     seed, qPrintable(describe(faults)), checked, pulledWhileHeld, endsNotTheUsers,
+                     endsOnTheWayOutPulled);
         f->prompts.whileOpen = nullptr;
         f.reset();
         devices.clear();
@@ -477,10 +497,12 @@ class TestSoak : public QObject
     void check()
     {
         const int lost = f->prompts.count(QStringLiteral("连接超时"));
-        if (!holds(lost == endsNotTheUsers,
-                   QStringLiteral("%1 \"连接超时\" for %2 connections ended otherwise than by the user")
+        if (!holds(lost >= endsNotTheUsers && lost <= endsNotTheUsers + endsOnTheWayOutPulled,
+                   QStringLiteral("%1 \"连接超时\" for %2 connections ended otherwise than by the "
+                                  "user, %3 more on the way out with the adapter pulled")
                        .arg(lost)
-                       .arg(endsNotTheUsers)))
+                       .arg(endsNotTheUsers)
+                       .arg(endsOnTheWayOutPulled)))
             return;
         if (!holds(stage() == DeviceConnection::State::Established,
                    QStringLiteral("not connected at the end")))
@@ -494,10 +516,19 @@ class TestSoak : public QObject
                    QStringLiteral("the device holds another body (first difference at byte %1)")
                        .arg(first)))
             return;
-        for (const auto &slot : saved) {
-            if (!holds(device->presetSlot(slot.first) == slot.second,
-                       QStringLiteral("slot %1 does not hold what was saved").arg(slot.first)))
-                return;
+        // Every slot reported saved holds what was saved there last, on
+        // every device plugged in, or the user was told of a loss after.
+        const QStringList texts = f->prompts.texts();
+        for (const auto &d : saved) {
+            for (const auto &slot : d.second) {
+                const bool told =
+                    texts.indexOf(QStringLiteral("连接超时"), slot.second.box + 1) >= 0;
+                if (!holds(d.first->presetSlot(slot.first) == slot.second.body || told,
+                           QStringLiteral("slot %1 of %2 does not hold what was saved, untold")
+                               .arg(slot.first)
+                               .arg(d.first->slavePath())))
+                    return;
+            }
         }
         for (const auto &d : devices) {
             const QList<QList<QByteArray>> sessions = d->sessions();
