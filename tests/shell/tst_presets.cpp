@@ -673,6 +673,40 @@ private slots:
         QCOMPARE(powerOn->text(), QStringLiteral("12"));
     }
 
+    // With Qt's own boxes on screen: a store clicked while a recalled preset
+    // is on its way shows its box once the recall's box is answered, never
+    // on top of it.
+    void aHeldClickWaitsForTheBoxOnScreen()
+    {
+        Prompts::install(nullptr);
+        QStringList shown;
+        int mostUp = 0;
+        QTimer answerer;
+        connect(&answerer, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            int up = 0;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                up += qobject_cast<QMessageBox *>(w) && w->isVisible();
+            mostUp = qMax(mostUp, up);
+            shown << box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        answerer.start(150);
+        device->setAnswerDelay(300);
+        f->a().recallAction(2)->trigger();
+        QCOMPARE(stage(), State::Reading);
+        f->a().storeAction(4)->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 2, 10000);
+        answerer.stop();
+        Prompts::install(&f->prompts);
+        QCOMPARE(shown, (QStringList{"调用模式完成！", "保存完成!"}));
+        QCOMPARE(mostUp, 1);
+        QVERIFY(quiet());
+        QCOMPARE(device->presetSlot(5), device->body());
+    }
+
     // A recall clicked while another is on its way: the mark stays where it
     // was until it is carried out, then moves.
     void aRecallWaitsForTheOneOnItsWay()
