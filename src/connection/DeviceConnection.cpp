@@ -340,10 +340,11 @@ bool DeviceConnection::isWork(const QByteArray &frame)
 {
     // What the user did and was shown, rather than the connection's own
     // keeping of the line.
-    const SendPack notice =
-        AllData::buildFrame(Channel::Device, DeviceCode::Handshake, DeviceCode::HandshakeOff, -1);
-    const SendPack beat = AllData::buildFrame(Channel::Heartbeat, -1, -1, -1);
-    return !frame.isEmpty() && frame != notice.frame && frame != beat.frame;
+    static const QByteArray notice =
+        AllData::buildFrame(Channel::Device, DeviceCode::Handshake, DeviceCode::HandshakeOff, -1)
+            .frame;
+    static const QByteArray beat = AllData::buildFrame(Channel::Heartbeat, -1, -1, -1).frame;
+    return !frame.isEmpty() && frame != notice && frame != beat;
 }
 
 bool DeviceConnection::owesWork()

@@ -217,7 +217,6 @@ void CommunicationExecute::onTimeoutRewrite()
     }
     // currentMessage keeps its reply head, so a late answer still counts.
     inFlight = false;
-    sentAt.clear();
     emit sigWriteTimeout(currentMessage);
     clearSendList();
 }
@@ -268,7 +267,6 @@ void CommunicationExecute::onReadData(CommunicationType link, QByteArray bytes)
     if (inFlight)
         late.answered(currentMessage.replyHead, sentAt, currentMessage.timeout, clock.elapsed());
     inFlight = false;
-    sentAt.clear();
     takeNextMessage();
 }
 

@@ -6,7 +6,6 @@
 #include <QMutexLocker>
 #include <QThread>
 
-
 VLSendDatahandle *VLSendDatahandle::instance = nullptr;
 
 VLSendDatahandle::VLSendDatahandle()
