@@ -7,6 +7,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <utility>
+
 CommunicationExecute *CommunicationExecute::instance = nullptr;
 
 namespace {
@@ -126,9 +128,14 @@ SendMesStr CommunicationExecute::takeFirstMessage()
 
 void CommunicationExecute::clearSendList()
 {
+    takeSendList();
+}
+
+QList<SendMesStr> CommunicationExecute::takeSendList()
+{
     QMutexLocker lock(&sendMutex);
-    sendList = QList<SendMesStr>();
     sendKeyList = QList<QByteArray>();
+    return std::exchange(sendList, QList<SendMesStr>());
 }
 
 bool CommunicationExecute::isForOpenPort(const SendMesStr &message) const
@@ -217,8 +224,7 @@ void CommunicationExecute::onTimeoutRewrite()
     }
     // currentMessage keeps its reply head, so a late answer still counts.
     inFlight = false;
-    emit sigWriteTimeout(currentMessage);
-    clearSendList();
+    emit sigWriteTimeout(currentMessage, takeSendList());
 }
 
 bool CommunicationExecute::takeAnswer(QByteArray &buffer, QByteArray &frame,

@@ -56,6 +56,8 @@ public:
     SendMesStr takeFirstMessage();
     void sendMessage(SendMesStr message);
     static void clearSendList();
+    // Clears the queue, handing back what it held.
+    static QList<SendMesStr> takeSendList();
 
     SendMesStr currentMessage;
     int retryCount = 0;
@@ -72,8 +74,10 @@ signals:
     void sigReadyRead(CommunicationType link, QByteArray frame);
     void sigCheck(CommunicationType link, QByteArray check);
     void sigDeviceStatus(CommunicationType link, QString text);
-    // The message given up after its last transmission.
-    void sigWriteTimeout(SendMesStr message);
+    // The message given up after its last transmission, and the queue that
+    // was cleared behind it: what the time-out dropped, so that the receiver
+    // can tell work lost behind a message that was none.
+    void sigWriteTimeout(SendMesStr message, QList<SendMesStr> dropped);
 
 public slots:
     void onUpdateWrite();

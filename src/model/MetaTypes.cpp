@@ -14,4 +14,6 @@ void registerLinkMetaTypes()
     qRegisterMetaType<SendPack>("SendPack&");
     qRegisterMetaType<CommunicationType>("CommunicationType");
     qRegisterMetaType<SendMesStr>("SendMesStr");
+    // What a time-out drops behind the message it gives up.
+    qRegisterMetaType<QList<SendMesStr>>("QList<SendMesStr>");
 }

@@ -43,7 +43,8 @@ LinkHarness::LinkHarness()
             SLOT(onReadyRead(CommunicationType,QByteArray)));
     connect(controller, SIGNAL(sigDeviceStatus(CommunicationType,QString)), this,
             SLOT(onDeviceStatus(CommunicationType,QString)));
-    connect(controller, SIGNAL(sigWriteTimeout(SendMesStr)), this, SLOT(onTimeout(SendMesStr)));
+    connect(controller, SIGNAL(sigWriteTimeout(SendMesStr,QList<SendMesStr>)), this,
+            SLOT(onTimeout(SendMesStr,QList<SendMesStr>)));
     connect(this, &LinkHarness::sigDisposeData, VLSendDatahandle::getInstance(),
             &VLSendDatahandle::onDisposeData);
     clock.start();
@@ -139,9 +140,11 @@ void LinkHarness::onDeviceStatus(CommunicationType, QString text)
     events.append(QStringLiteral("status:") + text);
 }
 
-void LinkHarness::onTimeout(SendMesStr)
+void LinkHarness::onTimeout(SendMesStr message, QList<SendMesStr> dropped)
 {
     ++timeouts;
+    givenUp = message;
+    droppedByTimeout = dropped;
     timeoutAt = clock.elapsed();
     events.append(QStringLiteral("timeout"));
 }

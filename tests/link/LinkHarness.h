@@ -51,6 +51,9 @@ public:
     QList<QByteArray> answers;
     QStringList statuses;
     int timeouts = 0;
+    // Of the last time-out: the message given up, the queue cleared behind it.
+    SendMesStr givenUp;
+    QList<SendMesStr> droppedByTimeout;
     QStringList events; // "answer", "status:<text>", "timeout"
     QElapsedTimer clock;
     qint64 timeoutAt = -1;
@@ -61,5 +64,5 @@ signals:
 private slots:
     void onReadyRead(CommunicationType link, QByteArray frame);
     void onDeviceStatus(CommunicationType link, QString text);
-    void onTimeout(SendMesStr message);
+    void onTimeout(SendMesStr message, QList<SendMesStr> dropped);
 };

@@ -41,7 +41,8 @@ private slots:
     }
 
     // Ten transmissions, the time-out one interval after the tenth, then an
-    // empty queue; a command queued during that last wait is discarded.
+    // empty queue; a command queued during that last wait is discarded, and
+    // reported with the message given up.
     void unansweredMessage()
     {
         QFETCH(QByteArray, frame);
@@ -57,6 +58,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(link->timeouts, 1, 10000);
         QCOMPARE(line.received(), frame.repeated(10));
         QVERIFY(link->queuedFrames().isEmpty());
+        QCOMPARE(link->givenUp.frame, frame);
+        QCOMPARE(link->droppedByTimeout.size(), 1);
+        QCOMPARE(link->droppedByTimeout.at(0).frame, kReadAll);
         QTest::qWait(2 * intervalMs);
         QCOMPARE(line.received(), frame.repeated(10));
         QCOMPARE(link->timeouts, 1);
