@@ -21,7 +21,7 @@ using State = DeviceConnection::State;
 
 bool handshakeSent(State s)
 {
-    return s == State::AwaitingHandshake || s == State::Connected || s == State::Established
+    return s == State::AwaitingHandshake || s == State::AwaitingDump || s == State::Established
            || s == State::Reading || s == State::Resetting;
 }
 
@@ -33,7 +33,7 @@ bool established(State s)
 
 bool linkUp(State s)
 {
-    return s == State::Connected || established(s) || s == State::Disconnecting
+    return s == State::AwaitingDump || established(s) || s == State::Disconnecting
            || s == State::Closing;
 }
 
@@ -62,7 +62,7 @@ void DeviceConnection::enter(State next)
     // alone, so that none of them can tell another story.
     AllData::awaitingHandshake = handshakeSent(next);
     AllData::factoryResetPending = next == State::Resetting;
-    if (next == State::Connected)
+    if (next == State::AwaitingDump)
         AllData::currentLink = {SerialLink::kind(), port};
     else if (next == State::Disconnected)
         AllData::currentLink.kind.clear(); // the name stays
@@ -76,6 +76,7 @@ void DeviceConnection::enter(State next)
     // pulled adapter, a cancelled attempt or the user's disconnection.
     if (next == State::Disconnected) {
         candidates.clear();
+        chosenLock = -1;
         emit closeDevice();
     }
     emit stateChanged(stage);
@@ -104,6 +105,17 @@ bool DeviceConnection::holdsPort() const
 bool DeviceConnection::isChanging() const
 {
     return holdsPort() && !established(stage);
+}
+
+bool DeviceConnection::onTheWayIn() const
+{
+    return stage == State::Opening || stage == State::AwaitingHandshake
+           || stage == State::AwaitingDump;
+}
+
+bool DeviceConnection::onTheWayOut() const
+{
+    return stage == State::Disconnecting || stage == State::Closing;
 }
 
 bool DeviceConnection::isOurs(const CommunicationType &link) const
@@ -143,9 +155,18 @@ void DeviceConnection::sendCommand(int type, int code, int index, int extra)
         return;
     default:
         // Not connected, or the dump on its way replaces the edit anyway;
-        // on the way out nothing more goes.
+        // on the way out nothing more goes. The lock alone takes effect in
+        // the program whether or not a device is connected.
+        if (type == Channel::Device && code == DeviceCode::PanelLock)
+            keepLock();
         return;
     }
+}
+
+void DeviceConnection::keepLock()
+{
+    if (onTheWayIn())
+        chosenLock = AllData::params.panelLock;
 }
 
 void DeviceConnection::sendHeld()
@@ -183,7 +204,7 @@ void DeviceConnection::connectDevice()
         return;
     case State::Opening:
     case State::AwaitingHandshake:
-    case State::Connected:
+    case State::AwaitingDump:
         // One connection at a time: the one under way answers for itself.
         return;
     case State::Disconnecting:
@@ -232,7 +253,7 @@ void DeviceConnection::disconnectDevice()
     switch (stage) {
     case State::Opening:
     case State::AwaitingHandshake:
-    case State::Connected:
+    case State::AwaitingDump:
         // Not connected yet: the attempt ends here, silently, as the title
         // never said otherwise.
         enter(State::Disconnected);
@@ -256,7 +277,7 @@ void DeviceConnection::disconnectDevice()
 void DeviceConnection::leave()
 {
     connectWhenOut = false;
-    if (stage == State::Opening || stage == State::AwaitingHandshake || stage == State::Connected)
+    if (stage == State::Opening || stage == State::AwaitingHandshake || stage == State::AwaitingDump)
         enter(State::Disconnected);
 }
 
@@ -324,19 +345,22 @@ void DeviceConnection::onStatus(const CommunicationType &link, const LinkStatus 
         // follows and moves on. What the link still owes matters only on
         // the way out.
         if (stage != State::Opening)
-            linkLost((stage == State::Disconnecting || stage == State::Closing) && owesWork());
+            linkLost(onTheWayOut() && owesWork());
         break;
     case LinkStatus::Other:
         break;
     }
 }
 
-void DeviceConnection::onTimeout(const SendMesStr &givenUp)
+void DeviceConnection::onTimeout(const SendMesStr &givenUp, const QList<SendMesStr> &dropped)
 {
-    linkLost(isWork(givenUp.frame));
+    // A heartbeat given up may have had a store queued behind it: what was
+    // lost is everything the time-out dropped, and what was handed to the
+    // link since, which the end of the way out drops too.
+    linkLost(onTheWayOut() && (anyWork(dropped + QList<SendMesStr>{givenUp}) || owesWork()));
 }
 
-bool DeviceConnection::isWork(const QByteArray &frame)
+bool DeviceConnection::anyWork(const QList<SendMesStr> &messages)
 {
     // What the user did and was shown, rather than the connection's own
     // keeping of the line.
@@ -344,18 +368,18 @@ bool DeviceConnection::isWork(const QByteArray &frame)
         AllData::buildFrame(Channel::Device, DeviceCode::Handshake, DeviceCode::HandshakeOff, -1)
             .frame;
     static const QByteArray beat = AllData::buildFrame(Channel::Heartbeat, -1, -1, -1).frame;
-    return !frame.isEmpty() && frame != notice && frame != beat;
+    for (const SendMesStr &message : messages) {
+        const QByteArray &frame = message.frame;
+        if (!frame.isEmpty() && frame != notice && frame != beat)
+            return true;
+    }
+    return false;
 }
 
 bool DeviceConnection::owesWork()
 {
     VLSendDatahandle::fence();
-    const CommunicationExecute::Backlog owed = CommunicationExecute::backlog();
-    for (const SendMesStr &message : owed.messages) {
-        if (isWork(message.frame))
-            return true;
-    }
-    return false;
+    return anyWork(CommunicationExecute::backlog().messages);
 }
 
 void DeviceConnection::linkLost(bool workLost)
@@ -368,7 +392,7 @@ void DeviceConnection::linkLost(bool workLost)
             return;
         }
         break;
-    case State::Connected:
+    case State::AwaitingDump:
     case State::Established:
     case State::Reading:
     case State::Resetting:
@@ -447,7 +471,7 @@ void DeviceConnection::onHandshakeAnswer(const CommunicationType &link)
         || link.name != port)
         return;
     candidates.clear();
-    enter(State::Connected);
+    enter(State::AwaitingDump);
     send(Channel::Device, DeviceCode::ReadAll, -1, -1);
 }
 
@@ -458,7 +482,7 @@ void DeviceConnection::onHandshakeAnswer(const CommunicationType &link)
 void DeviceConnection::onFullDump(const QByteArray &rest)
 {
     const char *text = nullptr;
-    if (stage == State::Connected)
+    if (stage == State::AwaitingDump)
         text = "设备连接完成！"; // the first dump completes the connection
     else if (stage == State::Resetting)
         text = "恢复出厂成功！";
@@ -466,8 +490,15 @@ void DeviceConnection::onFullDump(const QByteArray &rest)
         return;
     QByteArray body = rest.mid(1);
     AllData::modelFromBytes(body);
+    // A lock chosen since 连接 is newer than the device's.
+    const bool lockDiffers = chosenLock >= 0 && chosenLock != AllData::params.panelLock;
+    if (chosenLock >= 0)
+        AllData::params.panelLock = quint8(chosenLock);
+    chosenLock = -1;
     emit loaded(Load::FullDump);
     enter(State::Established);
+    if (lockDiffers)
+        held.append({Channel::Device, DeviceCode::PanelLock, -1, -1});
     sendHeld();
     emit hint(text);
 }

@@ -31,8 +31,8 @@ public:
         Disconnected,      // no port asked for or held
         Opening,           // a port asked for, its status not yet in
         AwaitingHandshake, // the port open, the handshake sent
-        Connected,         // the handshake answered, the dump asked for: edits are not
-                           // sent, the dump replaces them
+        AwaitingDump,      // the handshake answered, the dump asked for: edits are not
+                           // sent, the dump replaces them; a lock chosen now is kept
         Established,       // the dump in, the heartbeat running: edits go out as they come
         Reading,           // established, a recalled preset or an equaliser block on its
                            // way: edits wait until it is in
@@ -82,7 +82,12 @@ public:
     void disconnectDevice();
     // Sent while established; while a read is on its way, held and sent once
     // it is in, built from what it brought.
+    // On the way in the panel lock is the one command kept: see keepLock.
     void sendCommand(int type, int code, int index, int extra);
+    // The user chose the panel lock the block now holds. On the way in the
+    // dump on its way does not take it back, and the device is told once
+    // the dump is in; in any other stage nothing happens here.
+    void keepLock();
     void sendHeartbeat();
     // Sent only while established; its answer's re-read is then reported as
     // the reset's and not as a connection.
@@ -94,8 +99,9 @@ public:
 
     // Reports of the link.
     void onStatus(const CommunicationType &link, const LinkStatus &status);
-    // The message given up after its last transmission.
-    void onTimeout(const SendMesStr &givenUp);
+    // The message given up after its last transmission, and the queue the
+    // time-out cleared behind it.
+    void onTimeout(const SendMesStr &givenUp, const QList<SendMesStr> &dropped);
     void onAnswer(const CommunicationType &link, QByteArray answer);
 
 signals:
@@ -124,9 +130,11 @@ private:
     // The line is gone or the device stopped answering; on the way out,
     // workLost tells whether more than the notice went unanswered.
     void linkLost(bool workLost);
+    bool onTheWayIn() const;
+    bool onTheWayOut() const;
     // Whether the link still owes the device more than the notice.
     static bool owesWork();
-    static bool isWork(const QByteArray &frame);
+    static bool anyWork(const QList<SendMesStr> &messages);
     void finishDisconnect();
     // The way out ends: the link closes, what is to be said is said, and a
     // connection asked for meanwhile starts.
@@ -161,4 +169,6 @@ private:
     bool boxClosed = false;
     // Connect was asked for on the way out.
     bool connectWhenOut = false;
+    // The panel lock chosen on the way in, -1 for none.
+    int chosenLock = -1;
 };

@@ -165,8 +165,8 @@ void MainWindow::initConnect()
             &VLSendDatahandle::onDisposeData);
     connect(controller, SIGNAL(sigReadyRead(CommunicationType,QByteArray)), this,
             SLOT(onReadyRead(CommunicationType,QByteArray)));
-    connect(controller, SIGNAL(sigWriteTimeout(SendMesStr)), this,
-            SLOT(onTimeroutHandle(SendMesStr)));
+    connect(controller, SIGNAL(sigWriteTimeout(SendMesStr,QList<SendMesStr>)), this,
+            SLOT(onTimeroutHandle(SendMesStr,QList<SendMesStr>)));
     connect(this, &MainWindow::sigCloseDevice, controller, &CommunicationExecute::Close);
     // The connection's requests leave through the window's own signals.
     connect(connection, &DeviceConnection::disposeData, this, &MainWindow::sigDisposeData);

@@ -61,7 +61,7 @@ signals:
 public slots:
     void onMessageHandle(MessageCtl msg);
     void onDeviceStatus(CommunicationType link, QString text);
-    void onTimeroutHandle(SendMesStr message);
+    void onTimeroutHandle(SendMesStr message, QList<SendMesStr> dropped);
     void SendHeartBeatData();
     void onConnect();
     void onDisConnect();

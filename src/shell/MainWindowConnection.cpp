@@ -65,9 +65,9 @@ void MainWindow::onDeviceStatus(CommunicationType link, QString text)
     connection->onStatus(link, LinkStatus::fromText(text));
 }
 
-void MainWindow::onTimeroutHandle(SendMesStr message)
+void MainWindow::onTimeroutHandle(SendMesStr message, QList<SendMesStr> dropped)
 {
-    connection->onTimeout(message);
+    connection->onTimeout(message, dropped);
 }
 
 void MainWindow::onDisConnect()

@@ -205,6 +205,8 @@ void MainWindow::onActionLock()
         return;
     if (AllData::params.panelLock == 1) {
         lockAction->setChecked(true);
+        // Chosen again while a dump is on its way, it outlasts the dump.
+        connection->keepLock();
         return;
     }
     AllData::params.panelLock = 1;
@@ -219,6 +221,7 @@ void MainWindow::onActionUnLock()
         return;
     if (AllData::params.panelLock == 0) {
         unlockAction->setChecked(true);
+        connection->keepLock();
         return;
     }
     AllData::params.panelLock = 0;

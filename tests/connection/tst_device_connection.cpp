@@ -30,7 +30,7 @@ const QString kFirst = QStringLiteral("/dev/ttyUSB0");
 const QString kSecond = QStringLiteral("/dev/ttyUSB1");
 
 const QList<State> kStages = {State::Disconnected,  State::Opening,   State::AwaitingHandshake,
-                              State::Connected,     State::Established, State::Reading,
+                              State::AwaitingDump,     State::Established, State::Reading,
                               State::Resetting,     State::Disconnecting, State::Closing};
 
 // The events of the way in to each stage. Closing is the box of the
@@ -39,7 +39,7 @@ const QMap<State, QStringList> kWayIn = {
     {State::Disconnected, {}},
     {State::Opening, {"connect"}},
     {State::AwaitingHandshake, {"connect", "opened"}},
-    {State::Connected, {"connect", "opened", "handshake"}},
+    {State::AwaitingDump, {"connect", "opened", "handshake"}},
     {State::Established, {"connect", "opened", "handshake", "dump"}},
     {State::Reading, {"connect", "opened", "handshake", "dump", "recallCmd"}},
     {State::Resetting, {"connect", "opened", "handshake", "dump", "reset"}},
@@ -53,7 +53,7 @@ const QMap<State, QStringList> kWayIn = {
 const QStringList kEvents = {
     "connect", "disconnect", "finish", "reread", "reset", "heartbeat", "edit", "store",
     "recallCmd", "eqReset", "leave", "opened", "openFailed", "portError", "portError@other",
-    "timeout", "noticeTimeout", "handshake", "handshake@other", "dump", "dump@other", "recall",
+    "timeout", "noticeTimeout", "beatTimeout", "beatTimeoutBeforeStore", "handshake", "handshake@other", "dump", "dump@other", "recall",
     "push", "resetDone", "block", "block@other", "showsConnected?", "takesCommands?",
     "defersCommands?", "holdsPort?", "isChanging?"};
 
@@ -63,7 +63,7 @@ const QMap<State, QList<bool>> kGates = {
     {State::Disconnected, {false, false, false, false, false}},
     {State::Opening, {false, false, false, true, true}},
     {State::AwaitingHandshake, {false, false, false, true, true}},
-    {State::Connected, {false, false, false, true, true}},
+    {State::AwaitingDump, {false, false, false, true, true}},
     {State::Established, {true, true, false, true, false}},
     {State::Reading, {true, false, true, true, false}},
     {State::Resetting, {true, false, true, true, false}},
@@ -80,7 +80,7 @@ const QMap<State, QList<bool>> kFlags = {
     {State::Disconnected, {false, false, false, false}},
     {State::Opening, {false, false, false, false}},
     {State::AwaitingHandshake, {false, true, false, false}},
-    {State::Connected, {true, true, false, false}},
+    {State::AwaitingDump, {true, true, false, false}},
     {State::Established, {true, true, false, true}},
     {State::Reading, {true, true, false, true}},
     {State::Resetting, {true, true, true, true}},
@@ -145,11 +145,11 @@ public:
     }
 
     CommunicationType port(const QString &name) const { return {QStringLiteral("SERIAL_PORT"), name}; }
-    static SendMesStr givenUp(const QByteArray &frame)
+    static SendMesStr message(int type, int code, int index)
     {
         SendMesStr m;
         m.kind = QStringLiteral("SERIAL_PORT");
-        m.frame = frame;
+        m.frame = AllData::buildFrame(type, code, index, -1).frame;
         return m;
     }
 
@@ -192,9 +192,14 @@ public:
         else if (name == "leave")
             c.leave();
         else if (name == "timeout")
-            c.onTimeout(givenUp(AllData::buildFrame(1, 1, -1, -1).frame)); // an edit
+            c.onTimeout(message(1, 1, -1), {}); // an edit
         else if (name == "noticeTimeout")
-            c.onTimeout(givenUp(AllData::buildFrame(6, 1, 0, -1).frame));
+            c.onTimeout(message(6, 1, 0), {});
+        // The heartbeat given up, and what the time-out dropped behind it.
+        else if (name == "beatTimeout")
+            c.onTimeout(message(250, -1, -1), {message(6, 1, 0)});
+        else if (name == "beatTimeoutBeforeStore")
+            c.onTimeout(message(250, -1, -1), {message(6, 4, 3), message(6, 1, 0)});
         else if (name == "handshake")
             c.onAnswer(port(from), answer({6, 1, 0xF8}));
         else if (name == "dump")
@@ -296,16 +301,16 @@ class TestDeviceConnection : public QObject
         cell(State::Disconnected, "connect") = {State::Opening, none, L{kFirst}, none, 0, {}};
         cell(State::Opening, "opened") = {State::AwaitingHandshake, L{"06 01 7f"}, none, none, 0, {}};
         cell(State::Opening, "openFailed") = {State::Opening, none, L{kSecond}, none, 0, {}};
-        cell(State::AwaitingHandshake, "handshake") = {State::Connected, L{"06 02"}, none, none, 0, {}};
+        cell(State::AwaitingHandshake, "handshake") = {State::AwaitingDump, L{"06 02"}, none, none, 0, {}};
         // An unanswered or pulled adapter before the handshake: the next one.
         cell(State::AwaitingHandshake, "timeout") = {State::Opening, none, L{kSecond}, none, 0, {}};
         cell(State::AwaitingHandshake, "portError") = {State::Opening, none, L{kSecond}, none, 0, {}};
-        cell(State::Connected, "dump") = {State::Established, none, none, L{"设备连接完成！"}, 0, {}};
+        cell(State::AwaitingDump, "dump") = {State::Established, none, none, L{"设备连接完成！"}, 0, {}};
         // Disconnecting on the way in ends the attempt, silently.
-        for (State s : {State::Opening, State::AwaitingHandshake, State::Connected})
+        for (State s : {State::Opening, State::AwaitingHandshake, State::AwaitingDump})
             cell(s, "disconnect") = {State::Disconnected, none, none, none, 1, {}};
         // A device shaken hands with that is lost is told at once.
-        for (State s : {State::Connected, State::Established, State::Reading, State::Resetting}) {
+        for (State s : {State::AwaitingDump, State::Established, State::Reading, State::Resetting}) {
             cell(s, "timeout") = {State::Disconnected, none, none, lost, 1, {}};
             cell(s, "portError") = {State::Disconnected, none, none, lost, 1, {}};
         }
@@ -328,19 +333,23 @@ class TestDeviceConnection : public QObject
         cell(State::Resetting, "dump") = {State::Established, none, none, L{"恢复出厂成功！"}, 0, {}};
         // The box; the link stays until the notice is answered (see wayOut).
         cell(State::Disconnecting, "finish") = {State::Closing, none, none, L{"连接已断开！"}, 0, {}};
-        // On the way out an edit given up did not reach the device: told,
-        // also after the box; the notice given up is no news.
-        for (State s : {State::Disconnecting, State::Closing})
+        // On the way out an edit given up did not reach the device, nor a
+        // store the time-out dropped behind a heartbeat: told, also after the
+        // box; the notice or a heartbeat given up is no news.
+        for (State s : {State::Disconnecting, State::Closing}) {
             cell(s, "timeout") = {State::Disconnected, none, none, lost, 1, {}};
+            cell(s, "beatTimeoutBeforeStore") = {State::Disconnected, none, none, lost, 1, {}};
+        }
         // The program ends: an attempt on the way in with it.
-        for (State s : {State::Opening, State::AwaitingHandshake, State::Connected})
+        for (State s : {State::Opening, State::AwaitingHandshake, State::AwaitingDump})
             cell(s, "leave") = {State::Disconnected, none, none, none, 1, {}};
         // Outside the way out, whatever was given up ends the link.
-        for (State s : {State::AwaitingHandshake, State::Connected, State::Established,
+        for (State s : {State::AwaitingHandshake, State::AwaitingDump, State::Established,
                         State::Reading, State::Resetting})
         {
             const QString name = QString::fromLatin1(QMetaEnum::fromType<State>().valueToKey(int(s)));
-            m[name + QLatin1String("/noticeTimeout")] = m.value(name + QLatin1String("/timeout"));
+            for (const char *event : {"/noticeTimeout", "/beatTimeout", "/beatTimeoutBeforeStore"})
+                m[name + QLatin1String(event)] = m.value(name + QLatin1String("/timeout"));
         }
         // The gates, as the table above spells them.
         for (State s : kStages) {
@@ -602,6 +611,67 @@ private slots:
             d.run(e);
         d.run("recall");
         QVERIFY(!d.sent.contains(QStringLiteral("05 10")));
+    }
+
+    // A lock chosen on the way in is newer than the device's: the dump on
+    // its way does not take it back, and the device is told once it is in.
+    // One chosen before 连接, or on a way in that ended, gives way to the
+    // device's.
+    void aLockChosenOnTheWayIn_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<bool>("again"); // the lock already in force chosen again
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<int>("deviceLock");
+        QTest::addColumn<int>("lockAtEnd");
+        QTest::addColumn<QStringList>("sent");
+        using L = QStringList;
+        const L in{"connect", "opened", "handshake"};
+        QTest::newRow("locked while the dump is on its way")
+            << in << 1 << false << L{} << 0 << 1 << L{"06 07 01"};
+        QTest::newRow("unlocked while the dump is on its way")
+            << in << 0 << false << L{} << 1 << 0 << L{"06 07 00"};
+        QTest::newRow("locked while the handshake is awaited")
+            << L{"connect", "opened"} << 1 << false << L{"handshake"} << 0 << 1 << L{"06 07 01"};
+        QTest::newRow("locked while the port opens")
+            << L{"connect"} << 1 << false << L{"opened", "handshake"} << 0 << 1 << L{"06 07 01"};
+        QTest::newRow("the lock in force chosen again") << in << 1 << true << L{} << 0 << 1
+                                                        << L{"06 07 01"};
+        QTest::newRow("the device holds it already") << in << 1 << false << L{} << 1 << 1 << L{};
+        QTest::newRow("locked before 连接") << L{} << 1 << false << in << 0 << 0 << L{};
+        QTest::newRow("locked on a way in that ended")
+            << L{"connect", "opened"} << 1 << false << (L{"disconnect"} + in) << 0 << 0 << L{};
+    }
+
+    void aLockChosenOnTheWayIn()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(int, chosen);
+        QFETCH(bool, again);
+        QFETCH(QStringList, after);
+        QFETCH(int, deviceLock);
+        QFETCH(int, lockAtEnd);
+        QFETCH(QStringList, sent);
+        constexpr int kLockByte = 273; // of the body
+        Driven d(1);
+        for (const QString &e : before)
+            d.run(e);
+        AllData::params.panelLock = quint8(chosen);
+        if (again)
+            d.connection->keepLock();
+        else
+            d.connection->sendCommand(6, 7, -1, -1);
+        for (const QString &e : after)
+            d.run(e);
+        QCOMPARE(d.connection->state(), State::AwaitingDump);
+        QByteArray body = AllData::modelToBytes();
+        body[kLockByte] = char(deviceLock);
+        d.clear();
+        d.connection->onAnswer(d.port(d.connection->currentPort()), answer({6, 2}, body));
+        QCOMPARE(d.connection->state(), State::Established);
+        QCOMPARE(int(AllData::params.panelLock), lockAtEnd);
+        QCOMPARE(d.sent, sent);
     }
 
     // The model's flags and the heartbeat say what the stage says, in every

@@ -308,6 +308,14 @@ private slots:
             QCOMPARE(f->prompts.texts(), QStringList{"设备连接完成！"});
             QCOMPARE(device->sessions().size(), 2);
             QCOMPARE(device->sessions().at(1).value(0), frameOf(6, 1, 127));
+            // Carried out once: the next way out ends unconnected.
+            f->a().disconnectAction()->trigger();
+            QVERIFY(waitForBox(f->prompts, QStringLiteral("连接已断开！")));
+            QTRY_COMPARE_WITH_TIMEOUT(f->a().connection()->state(),
+                                      DeviceConnection::State::Disconnected, kLinkTimeoutMs);
+            QTest::qWait(1000);
+            QCOMPARE(f->a().connection()->state(), DeviceConnection::State::Disconnected);
+            QCOMPARE(device->sessions().size(), 2);
         } else {
             QTRY_COMPARE(f->prompts.records.size(), 1);
             QCOMPARE(f->prompts.records.at(0).kind, QStringLiteral("exec"));
@@ -316,13 +324,16 @@ private slots:
 
     // Stores reported saved that have not reached the device when the line
     // goes on the way out are told of, once; where only the notice was
-    // owed, the way out stays silent.
+    // owed, the way out stays silent. The adapter is pulled once the box is
+    // shown, with the first store still waiting for its answer; the device
+    // goes silent before the notice, which is then given up.
     void theWayOutTellsOfWhatWasLost_data()
     {
         QTest::addColumn<int>("stores");
         QTest::addColumn<QString>("fault");
         QTest::addColumn<int>("lost");
         QTest::newRow("the adapter pulled, stores owed") << 3 << "unplug" << 1;
+        QTest::newRow("the adapter pulled, one store in flight") << 1 << "unplug" << 1;
         QTest::newRow("the device silent, stores owed") << 3 << "silent" << 1;
         QTest::newRow("the adapter pulled, the notice owed") << 0 << "unplug" << 0;
         QTest::newRow("the device silent, the notice owed") << 0 << "silent" << 0;
@@ -335,22 +346,70 @@ private slots:
         QFETCH(int, lost);
         DeviceEmulator *device = ports->add();
         QVERIFY(connectDevice(*f));
-        device->setAnswerDelay(900);
+        device->setAnswerDelay(1500);
         for (int i = 0; i < stores; ++i)
             f->a().storeAction(i)->trigger();
+        QSignalSpy timeouts(CommunicationExecute::getInstance(), &CommunicationExecute::sigWriteTimeout);
+        if (fault == QLatin1String("silent"))
+            device->setSilentFor(1000);
         f->a().disconnectAction()->trigger();
         QVERIFY(waitForBox(f->prompts, QStringLiteral("连接已断开！")));
         QCOMPARE(f->a().connection()->state(), DeviceConnection::State::Closing);
         if (fault == QLatin1String("unplug"))
             device->unplug();
-        else
-            device->setSilentFor(1000);
         QTRY_COMPARE_WITH_TIMEOUT(f->a().connection()->state(),
                                   DeviceConnection::State::Disconnected, kLinkTimeoutMs);
         QTest::qWait(500);
         QCOMPARE(f->prompts.count(QStringLiteral("连接超时")), lost);
         QCOMPARE(f->prompts.texts().last(),
                  lost ? QStringLiteral("连接超时") : QStringLiteral("连接已断开！"));
+        QCOMPARE(f->window->windowTitle(), QStringLiteral("Sorvanta Mirelix  (未连接)"));
+        // A silent device ended the way out by a time-out, of a store or of
+        // the notice.
+        QCOMPARE(timeouts.size(), fault == QLatin1String("silent") ? 1 : 0);
+    }
+
+    // The device stops answering with a heartbeat on its way and a level
+    // and a store queued behind it: the heartbeat's time-out drops them with
+    // the rest of the queue, and the user is told, on the way out too. With
+    // nothing behind the heartbeat but the notice, the way out stays silent.
+    void aStoreBehindAHeartbeatGivenUp_data()
+    {
+        QTest::addColumn<bool>("store");
+        QTest::addColumn<bool>("disconnect");
+        QTest::addColumn<QStringList>("shown");
+        using L = QStringList;
+        QTest::newRow("connected") << true << false << L{"保存完成!", "连接超时"};
+        QTest::newRow("on the way out") << true << true << L{"保存完成!", "连接已断开！", "连接超时"};
+        QTest::newRow("on the way out, nothing behind it") << false << true << L{"连接已断开！"};
+    }
+
+    void aStoreBehindAHeartbeatGivenUp()
+    {
+        QFETCH(bool, store);
+        QFETCH(bool, disconnect);
+        QFETCH(QStringList, shown);
+        DeviceEmulator *device = ports->add();
+        QVERIFY(connectDevice(*f));
+        f->prompts.clear();
+        device->setSilentFor(1 << 20);
+        QSignalSpy timeouts(CommunicationExecute::getInstance(), &CommunicationExecute::sigWriteTimeout);
+        QMetaObject::invokeMethod(f->window.get(), "SendHeartBeatData");
+        QTRY_COMPARE(device->receivedFrames().last(), frameOf(250, -1));
+        if (store) {
+            QWidget *centre = showPage(*f, QStringLiteral("widget_Cen"));
+            centre->findChild<QSlider *>(QStringLiteral("horizontalSlider_Cen"))->setValue(41);
+            f->a().storeAction(3)->trigger();
+        }
+        if (disconnect)
+            f->a().disconnectAction()->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(f->a().connection()->state(),
+                                  DeviceConnection::State::Disconnected, kLinkTimeoutMs);
+        QTest::qWait(300);
+        QCOMPARE(f->prompts.texts(), shown);
+        // The heartbeat was the message given up, whatever was behind it.
+        QCOMPARE(timeouts.size(), 1);
+        QCOMPARE(timeouts.at(0).at(0).value<SendMesStr>().frame, frameOf(250, -1));
         QCOMPARE(f->window->windowTitle(), QStringLiteral("Sorvanta Mirelix  (未连接)"));
     }
 
@@ -379,7 +438,7 @@ private slots:
         QTest::addColumn<DeviceConnection::State>("state");
         QTest::addColumn<bool>("silent");
         QTest::newRow("a silent handshake") << DeviceConnection::State::AwaitingHandshake << true;
-        QTest::newRow("the dump on its way") << DeviceConnection::State::Connected << false;
+        QTest::newRow("the dump on its way") << DeviceConnection::State::AwaitingDump << false;
     }
 
     void disconnectingOnTheWayIn()
@@ -479,7 +538,8 @@ private slots:
         level->setValue(level->value() == 40 ? 41 : 40);
         SendMesStr givenUp;
         givenUp.frame = frameOf(1, 1);
-        QMetaObject::invokeMethod(f->window.get(), "onTimeroutHandle", Q_ARG(SendMesStr, givenUp));
+        QMetaObject::invokeMethod(f->window.get(), "onTimeroutHandle", Q_ARG(SendMesStr, givenUp),
+                                  Q_ARG(QList<SendMesStr>, {}));
         QCOMPARE(f->a().connection()->state(), DeviceConnection::State::Disconnected);
         QVERIFY(connectDevice(*f));
         QCOMPARE(device->sessions().size(), 2);

@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr int kLockByte = 273;   // of the 276-byte body
+constexpr int kCentreLevel = 144; // of the 276-byte body
+constexpr int kLockByte = 273;
 constexpr int kPresetByte = 275;
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -119,7 +120,7 @@ class TestPresets : public QObject
             QVERIFY(waitForBox(f->prompts, QStringLiteral("连接已断开！")));
             QTRY_COMPARE(this->stage(), State::Disconnected);
             f->a().connectAction()->trigger();
-            QTRY_COMPARE(this->stage(), State::Connected);
+            QTRY_COMPARE(this->stage(), State::AwaitingDump);
         } else if (stage == QLatin1String("a recalled preset on its way")) {
             f->a().recallAction(2)->trigger();
             QCOMPARE(this->stage(), State::Reading);
@@ -610,7 +611,6 @@ private slots:
     void whileABodyIsOnItsWay()
     {
         QFETCH(bool, recall);
-        constexpr int kCentreLevel = 144;
         QByteArray preset = device->body();
         preset[kCentreLevel] = char(33);
         preset[kLockByte] = char(0);
@@ -651,6 +651,77 @@ private slots:
         QCOMPARE(int(AllData::params.panelLock), 1);
         QVERIFY(f->a().lockAction()->isChecked());
         QVERIFY(device->isLocked());
+        QCOMPARE(device->body(), AllData::modelToBytes());
+    }
+
+    // Clicks held while a read is on its way are carried out in the order
+    // clicked: a store then a recall store what the read brought, then
+    // recall.
+    void heldClicksKeepTheirOrder()
+    {
+        QByteArray third = device->body();
+        third[kCentreLevel] = char(33);
+        QByteArray second = third;
+        second[kCentreLevel] = char(22);
+        device->setPresetSlot(3, third);
+        device->setPresetSlot(2, second);
+        device->setAnswerDelay(300);
+        f->a().recallAction(2)->trigger();
+        QCOMPARE(stage(), State::Reading);
+        f->a().storeAction(0)->trigger();
+        f->a().recallAction(1)->trigger();
+        QVERIFY(waitForBox(f->prompts, QStringLiteral("调用模式完成！"), 2, 5000));
+        QVERIFY(quiet());
+        QCOMPARE(f->prompts.texts(), (QStringList{"调用模式完成！", "保存完成!", "调用模式完成！"}));
+        QCOMPARE(int(quint8(device->presetSlot(1).at(kCentreLevel))), 33);
+        QCOMPARE(int(AllData::params.channels[Record::Centre].volume), 22);
+        QCOMPARE(device->body(), AllData::modelToBytes());
+    }
+
+    // A lock or unlock clicked while the dump after 连接 is on its way ends
+    // as clicked: at once in the program, and on the device once the dump
+    // is in, which does not take it back. A store clicked then is refused
+    // as unconnected, as the title says.
+    void aLockClickedWhileTheDumpIsOnItsWay_data()
+    {
+        QTest::addColumn<bool>("lock");
+        QTest::newRow("locked, the device unlocked") << true;
+        QTest::newRow("unlocked, the device locked") << false;
+    }
+
+    void aLockClickedWhileTheDumpIsOnItsWay()
+    {
+        QFETCH(bool, lock);
+        if (!lock) {
+            f->a().lockAction()->trigger();
+            QTRY_VERIFY(device->isLocked());
+        }
+        f->a().disconnectAction()->trigger();
+        QVERIFY(waitForBox(f->prompts, QStringLiteral("连接已断开！")));
+        QTRY_COMPARE(stage(), State::Disconnected);
+        f->prompts.clear();
+        device->setAnswerDelay(900);
+        f->a().connectAction()->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(stage(), State::AwaitingDump, 3000);
+        const int frames = device->receivedCount();
+        // The store where its menu is usable: before the lock, after the unlock.
+        if (lock)
+            f->a().storeAction(1)->trigger();
+        (lock ? f->a().lockAction() : f->a().unlockAction())->trigger();
+        if (!lock)
+            f->a().storeAction(1)->trigger();
+        QCOMPARE(f->prompts.texts(), QStringList{"网络未连接!"});
+        // In the program at once; nothing goes out before the dump.
+        QCOMPARE(int(AllData::params.panelLock), lock ? 1 : 0);
+        QCOMPARE(f->a().homeWindow()->isEnabled(), !lock);
+        QCOMPARE(device->receivedCount(), frames);
+        QVERIFY(waitForBox(f->prompts, QStringLiteral("设备连接完成！"), 1, 5000));
+        QCOMPARE(int(AllData::params.panelLock), lock ? 1 : 0);
+        QCOMPARE(f->a().homeWindow()->isEnabled(), !lock);
+        QCOMPARE(f->a().lockAction()->isChecked(), lock);
+        QCOMPARE(f->a().unlockAction()->isChecked(), !lock);
+        QTRY_COMPARE(device->isLocked(), lock);
+        QVERIFY(quiet());
         QCOMPARE(device->body(), AllData::modelToBytes());
     }
 
@@ -796,7 +867,8 @@ private slots:
         f->prompts.whileOpen = [&](const PromptRecord &r) {
             if (r.kind == QStringLiteral("question"))
                 QMetaObject::invokeMethod(f->window.get(), "onTimeroutHandle",
-                                          Q_ARG(SendMesStr, SendMesStr()));
+                                          Q_ARG(SendMesStr, SendMesStr()),
+                                          Q_ARG(QList<SendMesStr>, {}));
         };
         const int frames = device->receivedCount();
         f->a().restoreFactoryAction()->trigger();
