@@ -1,14 +1,16 @@
 // Whatever the user does and whatever the line does: once the line is quiet,
 // the device holds what the program shows; every preset slot reported
 // "保存完成!" holds the settings the program had when the store was carried
-// out, on every device plugged in, unless "连接超时" told of a loss after
-// it; no port hears a frame before its handshake; every connection that
-// ends otherwise than by the user's hand ends with exactly one "连接超时",
-// and one the user ended with none, unless the adapter was pulled on its
-// way out (then one if something was still owed). Seeded random sequences
-// against emulated devices on pseudo-terminals, each ending connected, with
-// a few more steps on the line before the checks; a failing seed prints
-// which check failed and what it did.
+// out, on every device plugged in, unless the "连接超时" of that store's
+// connection told of a loss; no port hears a frame before its handshake;
+// every connection that ends otherwise than by the user's hand ends with
+// exactly one "连接超时", and one the user ended with none, unless the
+// adapter was pulled on its way out: then one when work was still queued,
+// none when nothing but the notice was owed, and either when only the
+// message on the line was work, whose answer may have come before the pull.
+// Seeded random sequences against emulated devices on pseudo-terminals,
+// each ending connected, with a few more steps on the line before the
+// checks; a failing seed prints which check failed and what it did.
 //
 // PANEL_SOAK_SEEDS="a b c" runs other seeds, PANEL_SOAK_STEPS longer ones.
 
@@ -17,6 +19,7 @@
 #include <QAbstractSlider>
 #include <QMutexLocker>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QToolButton>
 
 #include <cstdio>
@@ -57,6 +60,13 @@ bool isHandshake(const QByteArray &frame)
     return frame == AllData::buildFrame(6, 1, 127, -1).frame;
 }
 
+// What the user did and was shown, rather than the notice or a heartbeat.
+bool isWork(const QByteArray &frame)
+{
+    return frame != AllData::buildFrame(6, 1, 0, -1).frame
+           && frame != AllData::buildFrame(250, -1, -1, -1).frame;
+}
+
 } // namespace
 
 class TestSoak : public QObject
@@ -72,7 +82,7 @@ class TestSoak : public QObject
     struct Saved
     {
         QByteArray body; // the settings when the store was carried out
-        int box;         // the index of its "保存完成!" among the boxes
+        int connection;  // the number of the connection it was carried out in
     };
     // Device -> slot -> what was reported saved there last.
     std::map<const DeviceEmulator *, std::map<int, Saved>> saved;
@@ -83,11 +93,19 @@ class TestSoak : public QObject
     // Connections ended otherwise than by the user's hand: each is owed one
     // "连接超时".
     int endsNotTheUsers = 0;
-    // Ends on the way out with the adapter pulled: told or not by whether
-    // anything was still owed, which the line alone knew. What was lost
-    // there is checked slot by slot instead.
-    int endsOnTheWayOutPulled = 0;
-    bool pulledOnTheWayOut = false;
+    // Adapters pulled on the way out: with work queued behind the message
+    // on the line, which the device never heard (owed one "连接超时"); with
+    // only that message as work, whose answer may have come in before the
+    // pull (owed none or one). With nothing but the notice, none.
+    int wayOutPulls = 0;
+    int wayOutPullsOwing = 0;
+    int wayOutPullsUncertain = 0;
+    bool pulledOnThisWayOut = false;
+    int wayOutPullFrom = -1;
+    int stepNo = 0;
+    // Connections are numbered from 1 as they start; those told lost.
+    int connectionNo = 0;
+    QSet<int> toldLost;
     bool userDisconnecting = false;
     DeviceConnection::State lastStage = DeviceConnection::State::Disconnected;
     bool finalPhase = false;
@@ -186,9 +204,16 @@ class TestSoak : public QObject
         f->a().storeAction(n - 1)->trigger();
     }
 
-    // A box shown: a store carried out, with the settings as they are then.
+    // A box shown: a store carried out, with the settings as they are then,
+    // or the end of a connection that lost something.
     void onBox(const PromptRecord &r)
     {
+        if (r.text == QStringLiteral("连接超时")) {
+            // Shown as the connection ends, before another starts.
+            toldLost.insert(connectionNo);
+            note(QStringLiteral("  \"连接超时\" (connection %1)").arg(connectionNo));
+            return;
+        }
         if (r.text != QStringLiteral("保存完成!"))
             return;
         for (int i = 0; i < 8; ++i) {
@@ -197,8 +222,8 @@ class TestSoak : public QObject
                 // as the program takes it once the box is closed.
                 QByteArray body = AllData::modelToBytes();
                 body[kPresetByte] = char(i + 1);
-                saved[device][i + 1] = {body, int(f->prompts.records.size()) - 1};
-                note(QStringLiteral("  \"保存完成!\" M%1").arg(i + 1));
+                saved[device][i + 1] = {body, connectionNo};
+                note(QStringLiteral("  \"保存完成!\" M%1 (connection %2)").arg(i + 1).arg(connectionNo));
                 return;
             }
         }
@@ -211,6 +236,8 @@ class TestSoak : public QObject
         using S = DeviceConnection::State;
         const S before = lastStage;
         lastStage = s;
+        if (before == S::Disconnected)
+            ++connectionNo;
         if (s != S::Disconnected)
             return;
         // A failed open ends silently; on the way out the user asked for
@@ -219,9 +246,7 @@ class TestSoak : public QObject
         // way in the user's 断开 ends it silently.
         const bool wayOut = before == S::Disconnecting || before == S::Closing;
         const bool users = before == S::Opening || wayOut || userDisconnecting;
-        if (wayOut && pulledOnTheWayOut)
-            ++endsOnTheWayOutPulled;
-        pulledOnTheWayOut = false;
+        pulledOnThisWayOut = false;
         if (!users)
             ++endsNotTheUsers;
         note(QStringLiteral("  the connection ends (%1, %2)")
@@ -279,9 +304,9 @@ class TestSoak : public QObject
         f->prompts.answers.clear();
     }
 
-    void connectOrDisconnect()
+    void connectOrDisconnect(bool mayConnect = true)
     {
-        if (chance(60)) {
+        if (mayConnect && chance(60)) {
             note(QStringLiteral("connect"));
             f->a().connectAction()->trigger();
         } else {
@@ -289,7 +314,60 @@ class TestSoak : public QObject
             userDisconnecting = true;
             f->a().disconnectAction()->trigger();
             userDisconnecting = false;
+            if (mayConnect && faults.pulls && onTheWayOut() && chance(50)) {
+                QTest::qWait(below(900));
+                pullAndReplace();
+            }
         }
+    }
+
+    // Stores, then 断开, and the adapter pulled on the way out.
+    void leaveAndPull()
+    {
+        if (stage() != DeviceConnection::State::Established)
+            return;
+        note(QStringLiteral("leave with the adapter pulled on the way out"));
+        for (int i = below(3); i > 0; --i)
+            store();
+        connectOrDisconnect(false);
+        // The way out lasts half a second and the notice's answer at least.
+        QTest::qWait(below(600));
+        if (onTheWayOut())
+            pullAndReplace();
+    }
+
+    bool onTheWayOut() const
+    {
+        return stage() == DeviceConnection::State::Disconnecting
+               || stage() == DeviceConnection::State::Closing;
+    }
+
+    // The first pull of a way out: what the link still owes then. The
+    // emulator answers only when this thread runs its events, so nothing
+    // more reaches the device between the look and the pull.
+    void classifyWayOutPull()
+    {
+        if (!onTheWayOut() || pulledOnThisWayOut)
+            return;
+        pulledOnThisWayOut = true;
+        VLSendDatahandle::fence();
+        const QList<SendMesStr> owed = CommunicationExecute::backlog().messages;
+        bool queued = false;
+        bool any = false;
+        for (int i = 0; i < owed.size(); ++i) {
+            if (isWork(owed[i].frame)) {
+                any = true;
+                queued = queued || i > 0;
+            }
+        }
+        ++wayOutPulls;
+        if (queued)
+            ++wayOutPullsOwing;
+        else if (any)
+            ++wayOutPullsUncertain;
+        note(QStringLiteral("  on the way out, %1").arg(queued ? QStringLiteral("work queued")
+                                                          : any ? QStringLiteral("work on the line")
+                                                                : QStringLiteral("nothing owed")));
     }
 
     // ---- what the line does ----
@@ -302,12 +380,10 @@ class TestSoak : public QObject
 
     void pullAndReplace()
     {
-        const DeviceConnection::State s = stage();
-        if (s == DeviceConnection::State::Disconnecting || s == DeviceConnection::State::Closing)
-            pulledOnTheWayOut = true;
         if (f->a().connection()->holdsPort())
             ++pulledWhileHeld;
         note(QStringLiteral("adapter pulled, another plugged in"));
+        classifyWayOutPull();
         device->unplug();
         device = plugIn();
         listPorts();
@@ -315,6 +391,22 @@ class TestSoak : public QObject
 
     void step()
     {
+        // Once in each sequence with pulled adapters, at a step of its own:
+        // a way out with the adapter pulled, connecting first when need be.
+        if (!finalPhase && stepNo++ == wayOutPullFrom) {
+            if (stage() == DeviceConnection::State::Disconnected) {
+                note(QStringLiteral("connect, to leave"));
+                f->a().connectAction()->trigger();
+                QElapsedTimer t;
+                t.start();
+                while (stage() != DeviceConnection::State::Established
+                       && stage() != DeviceConnection::State::Disconnected && t.elapsed() < 10000)
+                    QTest::qWait(20);
+            }
+            leaveAndPull();
+            QTest::qWait(below(120));
+            return;
+        }
         const int what = below(100);
         if (finalPhase) {
             // Connected to stay: the user's work and the line's losses.
@@ -350,6 +442,8 @@ class TestSoak : public QObject
             loseAFrame();
         else if (what < 92 && faults.pulls)
             pullAndReplace();
+        else if (what < 97 && faults.pulls)
+            leaveAndPull();
         const int pause = chance(30) ? below(900) : below(120);
         QTest::qWait(pause);
     }
@@ -425,8 +519,14 @@ class TestSoak : public QObject
         log.clear();
         pulledWhileHeld = 0;
         endsNotTheUsers = 0;
-        endsOnTheWayOutPulled = 0;
-        pulledOnTheWayOut = false;
+        wayOutPulls = 0;
+        wayOutPullsOwing = 0;
+        wayOutPullsUncertain = 0;
+        pulledOnThisWayOut = false;
+        connectionNo = 0;
+        toldLost.clear();
+        stepNo = 0;
+        wayOutPullFrom = faults.pulls ? below(steps) : -1;
         finalPhase = false;
         lastStage = stage();
         connect(f->a().connection(), &DeviceConnection::stateChanged, this, &TestSoak::onStage);
@@ -476,9 +576,10 @@ class TestSoak : public QObject
             checked += int(d.second.size());
         std::fprintf(stderr,
                      "seed %u: %s; %d slots checked, %d adapters pulled while held, %d ends not "
-                     "the user's, %d on the way out with the adapter pulled\n",
+                     "the user's, %d pulls on the way out (%d with work queued, %d with work on "
+                     "the line)\n",
                      seed, qPrintable(describe(faults)), checked, pulledWhileHeld, endsNotTheUsers,
-                     endsOnTheWayOutPulled);
+                     wayOutPulls, wayOutPullsOwing, wayOutPullsUncertain);
         f->prompts.whileOpen = nullptr;
         f.reset();
         devices.clear();
@@ -497,12 +598,15 @@ class TestSoak : public QObject
     void check()
     {
         const int lost = f->prompts.count(QStringLiteral("连接超时"));
-        if (!holds(lost >= endsNotTheUsers && lost <= endsNotTheUsers + endsOnTheWayOutPulled,
+        const int owed = endsNotTheUsers + wayOutPullsOwing;
+        if (!holds(lost >= owed && lost <= owed + wayOutPullsUncertain,
                    QStringLiteral("%1 \"连接超时\" for %2 connections ended otherwise than by the "
-                                  "user, %3 more on the way out with the adapter pulled")
+                                  "user and %3 pulled on the way out with work queued (%4 more "
+                                  "with work on the line)")
                        .arg(lost)
                        .arg(endsNotTheUsers)
-                       .arg(endsOnTheWayOutPulled)))
+                       .arg(wayOutPullsOwing)
+                       .arg(wayOutPullsUncertain)))
             return;
         if (!holds(stage() == DeviceConnection::State::Established,
                    QStringLiteral("not connected at the end")))
@@ -517,12 +621,11 @@ class TestSoak : public QObject
                        .arg(first)))
             return;
         // Every slot reported saved holds what was saved there last, on
-        // every device plugged in, or the user was told of a loss after.
-        const QStringList texts = f->prompts.texts();
+        // every device plugged in, or the connection the store was carried
+        // out in told of a loss.
         for (const auto &d : saved) {
             for (const auto &slot : d.second) {
-                const bool told =
-                    texts.indexOf(QStringLiteral("连接超时"), slot.second.box + 1) >= 0;
+                const bool told = toldLost.contains(slot.second.connection);
                 if (!holds(d.first->presetSlot(slot.first) == slot.second.body || told,
                            QStringLiteral("slot %1 of %2 does not hold what was saved, untold")
                                .arg(slot.first)
