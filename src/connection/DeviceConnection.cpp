@@ -277,7 +277,7 @@ void DeviceConnection::disconnectDevice()
 void DeviceConnection::leave()
 {
     connectWhenOut = false;
-    if (stage == State::Opening || stage == State::AwaitingHandshake || stage == State::AwaitingDump)
+    if (onTheWayIn())
         enter(State::Disconnected);
 }
 
