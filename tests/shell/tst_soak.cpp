@@ -314,10 +314,8 @@ class TestSoak : public QObject
             userDisconnecting = true;
             f->a().disconnectAction()->trigger();
             userDisconnecting = false;
-            if (mayConnect && faults.pulls && onTheWayOut() && chance(50)) {
-                QTest::qWait(below(900));
-                pullAndReplace();
-            }
+            if (mayConnect && faults.pulls && onTheWayOut() && chance(50))
+                pullWithin(900);
         }
     }
 
@@ -331,7 +329,13 @@ class TestSoak : public QObject
             store();
         connectOrDisconnect(false);
         // The way out lasts half a second and the notice's answer at least.
-        QTest::qWait(below(600));
+        pullWithin(600);
+    }
+
+    // The adapter pulled within that many ms, if the way out lasts so long.
+    void pullWithin(int ms)
+    {
+        QTest::qWait(below(ms));
         if (onTheWayOut())
             pullAndReplace();
     }
