@@ -3,13 +3,16 @@
 // folder: pipes, device nodes, folders and symlinks to each; a watchdog that
 // frees an open stuck on a pipe, so that a hang fails a test instead of
 // stalling the suite; and a small filesystem, to fill or to make read-only,
-// in a private mount namespace, which the machine never sees.
+// in a private mount namespace, which the machine never sees. A fixture
+// the machine refuses skips its case, saying why, except where the
+// fixtures are required (CI): there the refusal fails the case.
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QtGlobal>
 
 #include <atomic>
 #include <chrono>
@@ -28,6 +31,13 @@
 
 namespace FileTargets {
 
+// Set to 1 where every fixture must be made, so that no case that needs
+// root, mount rights or a device node is skipped unnoticed.
+inline bool fixturesRequired()
+{
+    return qEnvironmentVariableIntValue("PANEL_REQUIRE_FIXTURES") == 1;
+}
+
 inline QByteArray native(const QString &path)
 {
     return QFile::encodeName(path);
@@ -38,6 +48,19 @@ inline QByteArray native(const QString &path)
 inline bool makeDeviceNode(const QString &path)
 {
     return ::mknod(native(path).constData(), S_IFCHR | 0600, makedev(1, 5)) == 0;
+}
+
+// Why the machine makes no device node in `folder` (no root, or a
+// container without the right to), or nothing when it makes them.
+inline QString deviceNodeRefusal(const QString &folder)
+{
+    const QString probe = QDir(folder).filePath(QStringLiteral(".probe-node"));
+    if (makeDeviceNode(probe)) {
+        QFile::remove(probe);
+        return QString();
+    }
+    return QStringLiteral("a device node cannot be made here: ")
+           + QString::fromLocal8Bit(std::strerror(errno));
 }
 
 inline bool makeFifo(const QString &path)
@@ -177,13 +200,15 @@ public:
             return;
         }
         if (!privateNamespace()) {
-            why = QStringLiteral("no private mount namespace: ") + QString::fromLocal8Bit(std::strerror(errno));
+            why = QStringLiteral("needs root with mount rights, but there is no private mount namespace: ")
+                  + QString::fromLocal8Bit(std::strerror(errno));
             return;
         }
         if (::mount("panel-test", native(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
                     options().constData())
             != 0) {
-            why = QStringLiteral("cannot mount: ") + QString::fromLocal8Bit(std::strerror(errno));
+            why = QStringLiteral("needs root with mount rights, but the small filesystem does not mount: ")
+                  + QString::fromLocal8Bit(std::strerror(errno));
             return;
         }
         mounted = true;
@@ -244,3 +269,24 @@ private:
 };
 
 } // namespace FileTargets
+
+// The machine refused the case's fixture for the reason `why` (a QString):
+// the case skips, saying so, or fails where the fixtures are required.
+#define FIXTURE_REFUSED(why)                                                                     \
+    do {                                                                                         \
+        const QByteArray fixtureWhy_ = QString(why).toLocal8Bit();                               \
+        if (FileTargets::fixturesRequired())                                                     \
+            QFAIL(QByteArray("PANEL_REQUIRE_FIXTURES=1 and " + fixtureWhy_).constData());        \
+        QSKIP(fixtureWhy_.constData());                                                          \
+    } while (false)
+
+// A target of `kind` that is or links to a device node needs a machine that
+// makes them in `folder`.
+#define REQUIRE_TARGET_FIXTURE(kind, folder)                                                     \
+    do {                                                                                         \
+        if (QString(kind).contains(QLatin1String("device"))) {                                   \
+            const QString refusedNode_ = FileTargets::deviceNodeRefusal(folder);                 \
+            if (!refusedNode_.isEmpty())                                                         \
+                FIXTURE_REFUSED(refusedNode_);                                                   \
+        }                                                                                        \
+    } while (false)

@@ -88,11 +88,8 @@ void TestModelFiles::targets()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("user.ini"));
     const QString target = path + QStringLiteral(".target");
-    if (!FileTargets::make(kind, path, kOld)) {
-        if (kind.contains(QLatin1String("device")) && geteuid() != 0)
-            QSKIP("only root makes device nodes");
-        QFAIL("the target could not be made");
-    }
+    REQUIRE_TARGET_FIXTURE(kind, dir.path());
+    QVERIFY2(FileTargets::make(kind, path, kOld), "the target could not be made");
     const QByteArray pathBefore = FileTargets::describe(path);
     const QByteArray targetBefore = FileTargets::describe(target);
 
@@ -157,11 +154,8 @@ void TestModelFiles::fullDisk()
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("small"));
     FileTargets::SmallFilesystem disk(folder, 64 * 1024);
-    if (!disk.isMounted()) {
-        if (geteuid() != 0)
-            QSKIP("only root mounts a small filesystem");
-        QFAIL(qPrintable(disk.error()));
-    }
+    if (!disk.isMounted())
+        FIXTURE_REFUSED(disk.error());
     const QString path = QDir(folder).filePath(QStringLiteral("user.ini"));
     QVERIFY(FileTargets::writeBytes(path, kOld));
     QVERIFY(disk.fill());
@@ -207,11 +201,8 @@ void TestModelFiles::settingsWhateverTheFolders()
     else if (temporary != QLatin1String("missing"))
         disk = std::make_unique<FileTargets::SmallFilesystem>(
             temp, temporary == QLatin1String("8 KiB free") ? 8 * 1024 : 64 * 1024);
-    if (disk && !disk->isMounted()) {
-        if (geteuid() != 0)
-            QSKIP("only root mounts a small filesystem");
-        QFAIL(qPrintable(disk->error()));
-    }
+    if (disk && !disk->isMounted())
+        FIXTURE_REFUSED(disk->error());
     QVERIFY(FileTargets::writeBytes(path, before));
     if (temporary == QLatin1String("full"))
         QVERIFY(disk->fill());

@@ -382,8 +382,10 @@ private slots:
             QVERIFY(writeFile(path, QByteArray(277, '\1')));
         else if (kind == QStringLiteral("empty"))
             QVERIFY(writeFile(path, QByteArray()));
-        else if (kind != QStringLiteral("missing"))
+        else if (kind != QStringLiteral("missing")) {
+            REQUIRE_TARGET_FIXTURE(kind, f->dir.path());
             QVERIFY(FileTargets::make(kind, path, QByteArray()));
+        }
         const QByteArray block = paramBytes();
         const QByteArray buffer = AllData::fileBuffer;
         const int frames = device->receivedCount();
@@ -434,8 +436,10 @@ private slots:
         QString path = folder + QStringLiteral("/x.fz");
         if (kind == QStringLiteral("missing folder"))
             path = f->dir.filePath(QStringLiteral("nowhere/x.fz"));
-        else
+        else {
+            REQUIRE_TARGET_FIXTURE(kind, f->dir.path());
             QVERIFY(FileTargets::make(kind, path, QByteArray(300, 'o')));
+        }
         const QString target = path + QStringLiteral(".target");
         const QByteArray pathBefore = FileTargets::describe(path);
         const QByteArray targetBefore = FileTargets::describe(target);
@@ -476,11 +480,8 @@ private slots:
     {
         const QString folder = f->dir.filePath(QStringLiteral("data"));
         FileTargets::SmallFilesystem disk(folder, 64 * 1024);
-        if (!disk.isMounted()) {
-            if (geteuid() != 0)
-                QSKIP("only root mounts a small filesystem");
-            QFAIL(qPrintable(disk.error()));
-        }
+        if (!disk.isMounted())
+            FIXTURE_REFUSED(disk.error());
         const QString path = folder + QStringLiteral("/old.fz");
         QByteArray old(276, '\0');
         for (int i = 0; i < old.size(); ++i)

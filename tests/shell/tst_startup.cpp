@@ -66,6 +66,8 @@ private slots:
     void settingsThatAreNoFile()
     {
         QFETCH(QString, kind);
+        const QTemporaryDir probe;
+        REQUIRE_TARGET_FIXTURE(kind, probe.path());
         QString path;
         QByteArray before;
         QByteArray targetBefore;
