@@ -17,6 +17,11 @@ constexpr int kMinTimeoutMs = 10;
 
 CommunicationExecute::CommunicationExecute()
 {
+    // What the signals carry to other threads, by the names they are
+    // declared with, so that the link works whoever builds its receivers.
+    qRegisterMetaType<CommunicationType>("CommunicationType");
+    qRegisterMetaType<SendMesStr>("SendMesStr");
+    qRegisterMetaType<QList<SendMesStr>>("QList<SendMesStr>");
     auto *thread = new QThread;
     moveToThread(thread);
     resendTimer = new QTimer;

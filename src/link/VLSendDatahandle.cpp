@@ -10,6 +10,11 @@ VLSendDatahandle *VLSendDatahandle::instance = nullptr;
 
 VLSendDatahandle::VLSendDatahandle()
 {
+    // A queued pack is looked up by the name in the sender's signature,
+    // which may be a reference ("SendPack&", as the main window declares it).
+    qRegisterMetaType<CommunicationType>("CommunicationType");
+    qRegisterMetaType<SendPack>("SendPack");
+    qRegisterMetaType<SendPack>("SendPack&");
     auto *thread = new QThread;
     moveToThread(thread);
     thread->start(QThread::InheritPriority);
