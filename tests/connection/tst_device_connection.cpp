@@ -53,7 +53,7 @@ const QMap<State, QStringList> kWayIn = {
 const QStringList kEvents = {
     "connect", "disconnect", "finish", "reread", "reset", "heartbeat", "edit", "store",
     "recallCmd", "eqReset", "leave", "opened", "openFailed", "portError", "portError@other",
-    "timeout", "noticeTimeout", "beatTimeout", "beatTimeoutBeforeStore", "handshake", "handshake@other", "dump", "dump@other", "recall",
+    "timeout", "noticeTimeout", "beatTimeout", "beatTimeoutBeforeStore", "storeTimeoutBeforeNotice", "handshake", "handshake@other", "dump", "dump@other", "recall",
     "push", "resetDone", "block", "block@other", "showsConnected?", "takesCommands?",
     "defersCommands?", "holdsPort?", "isChanging?"};
 
@@ -200,6 +200,9 @@ public:
             c.onTimeout(message(250, -1, -1), {message(6, 1, 0)});
         else if (name == "beatTimeoutBeforeStore")
             c.onTimeout(message(250, -1, -1), {message(6, 4, 3), message(6, 1, 0)});
+        // A store given up, with the notice behind it.
+        else if (name == "storeTimeoutBeforeNotice")
+            c.onTimeout(message(6, 4, 3), {message(6, 1, 0)});
         else if (name == "handshake")
             c.onAnswer(port(from), answer({6, 1, 0xF8}));
         else if (name == "dump")
@@ -333,12 +336,12 @@ class TestDeviceConnection : public QObject
         cell(State::Resetting, "dump") = {State::Established, none, none, L{"恢复出厂成功！"}, 0, {}};
         // The box; the link stays until the notice is answered (see wayOut).
         cell(State::Disconnecting, "finish") = {State::Closing, none, none, L{"连接已断开！"}, 0, {}};
-        // On the way out an edit given up did not reach the device, nor a
-        // store the time-out dropped behind a heartbeat: told, also after the
-        // box; the notice or a heartbeat given up is no news.
+        // On the way out an edit or a store given up did not reach the
+        // device, nor a store the time-out dropped behind a heartbeat: told,
+        // also after the box; the notice or a heartbeat given up is no news.
         for (State s : {State::Disconnecting, State::Closing}) {
-            cell(s, "timeout") = {State::Disconnected, none, none, lost, 1, {}};
-            cell(s, "beatTimeoutBeforeStore") = {State::Disconnected, none, none, lost, 1, {}};
+            for (const char *event : {"timeout", "beatTimeoutBeforeStore", "storeTimeoutBeforeNotice"})
+                cell(s, event) = {State::Disconnected, none, none, lost, 1, {}};
         }
         // The program ends: an attempt on the way in with it.
         for (State s : {State::Opening, State::AwaitingHandshake, State::AwaitingDump})
@@ -348,7 +351,8 @@ class TestDeviceConnection : public QObject
                         State::Reading, State::Resetting})
         {
             const QString name = QString::fromLatin1(QMetaEnum::fromType<State>().valueToKey(int(s)));
-            for (const char *event : {"/noticeTimeout", "/beatTimeout", "/beatTimeoutBeforeStore"})
+            for (const char *event : {"/noticeTimeout", "/beatTimeout", "/beatTimeoutBeforeStore",
+                                      "/storeTimeoutBeforeNotice"})
                 m[name + QLatin1String(event)] = m.value(name + QLatin1String("/timeout"));
         }
         // The gates, as the table above spells them.
@@ -616,50 +620,67 @@ private slots:
     // A lock chosen on the way in is newer than the device's: the dump on
     // its way does not take it back, and the device is told once it is in.
     // One chosen before 连接, or on a way in that ended, gives way to the
-    // device's.
+    // device's, and so does a lock chosen for a connection that is in: a
+    // factory reset's re-read brings the device's. A channel's code 7 is no
+    // lock.
     void aLockChosenOnTheWayIn_data()
     {
         QTest::addColumn<QStringList>("before");
         QTest::addColumn<int>("chosen");
-        QTest::addColumn<bool>("again"); // the lock already in force chosen again
+        // "lock": the lock sent; "again": the lock in force chosen again;
+        // "channel": the microphone's code 7 sent with the block's lock as it is.
+        QTest::addColumn<QString>("how");
         QTest::addColumn<QStringList>("after");
         QTest::addColumn<int>("deviceLock");
         QTest::addColumn<int>("lockAtEnd");
         QTest::addColumn<QStringList>("sent");
+        // The lock a factory reset's re-read brings, -1 for no reset.
+        QTest::addColumn<int>("resetLock");
         using L = QStringList;
         const L in{"connect", "opened", "handshake"};
         QTest::newRow("locked while the dump is on its way")
-            << in << 1 << false << L{} << 0 << 1 << L{"06 07 01"};
+            << in << 1 << "lock" << L{} << 0 << 1 << L{"06 07 01"} << -1;
         QTest::newRow("unlocked while the dump is on its way")
-            << in << 0 << false << L{} << 1 << 0 << L{"06 07 00"};
+            << in << 0 << "lock" << L{} << 1 << 0 << L{"06 07 00"} << -1;
         QTest::newRow("locked while the handshake is awaited")
-            << L{"connect", "opened"} << 1 << false << L{"handshake"} << 0 << 1 << L{"06 07 01"};
+            << L{"connect", "opened"} << 1 << "lock" << L{"handshake"} << 0 << 1 << L{"06 07 01"}
+            << -1;
         QTest::newRow("locked while the port opens")
-            << L{"connect"} << 1 << false << L{"opened", "handshake"} << 0 << 1 << L{"06 07 01"};
-        QTest::newRow("the lock in force chosen again") << in << 1 << true << L{} << 0 << 1
-                                                        << L{"06 07 01"};
-        QTest::newRow("the device holds it already") << in << 1 << false << L{} << 1 << 1 << L{};
-        QTest::newRow("locked before 连接") << L{} << 1 << false << in << 0 << 0 << L{};
+            << L{"connect"} << 1 << "lock" << L{"opened", "handshake"} << 0 << 1 << L{"06 07 01"}
+            << -1;
+        QTest::newRow("the lock in force chosen again")
+            << in << 1 << "again" << L{} << 0 << 1 << L{"06 07 01"} << -1;
+        QTest::newRow("the device holds it already")
+            << in << 1 << "lock" << L{} << 1 << 1 << L{} << -1;
+        QTest::newRow("locked before 连接") << L{} << 1 << "lock" << in << 0 << 0 << L{} << -1;
         QTest::newRow("locked on a way in that ended")
-            << L{"connect", "opened"} << 1 << false << (L{"disconnect"} + in) << 0 << 0 << L{};
+            << L{"connect", "opened"} << 1 << "lock" << (L{"disconnect"} + in) << 0 << 0 << L{}
+            << -1;
+        QTest::newRow("a channel's code 7 while the dump is on its way")
+            << in << 1 << "channel" << L{} << 0 << 0 << L{} << -1;
+        QTest::newRow("locked on the way in, then a factory reset unlocks")
+            << in << 1 << "lock" << L{} << 0 << 1 << L{"06 07 01"} << 0;
     }
 
     void aLockChosenOnTheWayIn()
     {
         QFETCH(QStringList, before);
         QFETCH(int, chosen);
-        QFETCH(bool, again);
+        QFETCH(QString, how);
         QFETCH(QStringList, after);
         QFETCH(int, deviceLock);
         QFETCH(int, lockAtEnd);
         QFETCH(QStringList, sent);
+        QFETCH(int, resetLock);
         constexpr int kLockByte = 273; // of the body
         Driven d(1);
         for (const QString &e : before)
             d.run(e);
         AllData::params.panelLock = quint8(chosen);
-        if (again)
+        if (how == QLatin1String("again"))
             d.connection->keepLock();
+        else if (how == QLatin1String("channel"))
+            d.connection->sendCommand(2, 7, -1, -1);
         else
             d.connection->sendCommand(6, 7, -1, -1);
         for (const QString &e : after)
@@ -672,6 +693,17 @@ private slots:
         QCOMPARE(d.connection->state(), State::Established);
         QCOMPARE(int(AllData::params.panelLock), lockAtEnd);
         QCOMPARE(d.sent, sent);
+        if (resetLock < 0)
+            return;
+        d.clear();
+        for (const char *e : {"reset", "resetDone", "reread"})
+            d.run(QString::fromLatin1(e));
+        body = AllData::modelToBytes();
+        body[kLockByte] = char(resetLock);
+        d.connection->onAnswer(d.port(d.connection->currentPort()), answer({6, 2}, body));
+        QCOMPARE(d.connection->state(), State::Established);
+        QCOMPARE(int(AllData::params.panelLock), resetLock);
+        QCOMPARE(d.sent, (QStringList{"06 06", "06 02"}));
     }
 
     // The model's flags and the heartbeat say what the stage says, in every
