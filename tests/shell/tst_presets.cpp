@@ -681,18 +681,24 @@ private slots:
 
     // A lock or unlock clicked while the dump after 连接 is on its way ends
     // as clicked: at once in the program, and on the device once the dump
-    // is in, which does not take it back. A store clicked then is refused
-    // as unconnected, as the title says.
+    // is in, which does not take it back; so does one chosen before 连接
+    // and chosen again then. A store clicked then is refused as
+    // unconnected, as the title says.
     void aLockClickedWhileTheDumpIsOnItsWay_data()
     {
         QTest::addColumn<bool>("lock");
-        QTest::newRow("locked, the device unlocked") << true;
-        QTest::newRow("unlocked, the device locked") << false;
+        QTest::addColumn<bool>("again"); // chosen before 连接 too
+        QTest::newRow("locked, the device unlocked") << true << false;
+        QTest::newRow("unlocked, the device locked") << false << false;
+        QTest::newRow("locked again, the device unlocked") << true << true;
+        QTest::newRow("unlocked again, the device locked") << false << true;
     }
 
     void aLockClickedWhileTheDumpIsOnItsWay()
     {
         QFETCH(bool, lock);
+        QFETCH(bool, again);
+        QAction *choice = lock ? f->a().lockAction() : f->a().unlockAction();
         if (!lock) {
             f->a().lockAction()->trigger();
             QTRY_VERIFY(device->isLocked());
@@ -700,18 +706,24 @@ private slots:
         f->a().disconnectAction()->trigger();
         QVERIFY(waitForBox(f->prompts, QStringLiteral("连接已断开！")));
         QTRY_COMPARE(stage(), State::Disconnected);
+        if (again) {
+            choice->trigger();
+            QCOMPARE(int(AllData::params.panelLock), lock ? 1 : 0);
+        }
         f->prompts.clear();
         device->setAnswerDelay(900);
         f->a().connectAction()->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(stage(), State::AwaitingDump, 3000);
         const int frames = device->receivedCount();
-        // The store where its menu is usable: before the lock, after the unlock.
-        if (lock)
+        // The store where its menu is usable: before the lock, after the
+        // unlock; locked since before 连接, nowhere.
+        const bool store = !(lock && again);
+        if (lock && store)
             f->a().storeAction(1)->trigger();
-        (lock ? f->a().lockAction() : f->a().unlockAction())->trigger();
+        choice->trigger();
         if (!lock)
             f->a().storeAction(1)->trigger();
-        QCOMPARE(f->prompts.texts(), QStringList{"网络未连接!"});
+        QCOMPARE(f->prompts.texts(), store ? QStringList{"网络未连接!"} : QStringList{});
         // In the program at once; nothing goes out before the dump.
         QCOMPARE(int(AllData::params.panelLock), lock ? 1 : 0);
         QCOMPARE(f->a().homeWindow()->isEnabled(), !lock);
