@@ -117,6 +117,30 @@ private slots:
         QVERIFY(link->queuedFrames().isEmpty());
     }
 
+    // What the link owes: the message in flight, then the queue behind it,
+    // in order; nothing once the time-out has dropped them.
+    void backlogListsInFlightThenQueue()
+    {
+        RawLine line;
+        QVERIFY(line.open());
+        QVERIFY(link->openPort(line.slavePath()));
+        const SendPack edit = AllData::buildFrame(1, 1, -1, -1);
+        const SendPack store = AllData::buildFrame(6, 4, 3, -1);
+        link->send(kHandshake, kHandshakeHead);
+        link->send(edit.frame, edit.replyHead);
+        link->send(store.frame, store.replyHead);
+        link->flushQueue();
+        QTRY_COMPARE_WITH_TIMEOUT(line.received().size(), kHandshake.size(), 3000);
+        const CommunicationExecute::Backlog owed = CommunicationExecute::backlog();
+        QList<QByteArray> frames;
+        for (const SendMesStr &m : owed.messages)
+            frames << m.frame;
+        QCOMPARE(frames, (QList<QByteArray>{kHandshake, edit.frame, store.frame}));
+        QVERIFY(owed.waitedMs >= 0);
+        QTRY_COMPARE_WITH_TIMEOUT(link->timeouts, 1, 10000);
+        QVERIFY(CommunicationExecute::backlog().messages.isEmpty());
+    }
+
     // Bytes left in the buffer by an earlier connection must not acknowledge
     // the next handshake.
     void reopeningForgetsOldBytes()

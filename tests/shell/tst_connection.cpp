@@ -371,23 +371,30 @@ private slots:
 
     // The device stops answering with a heartbeat on its way and a level
     // and a store queued behind it: the heartbeat's time-out drops them with
-    // the rest of the queue, and the user is told, on the way out too. With
-    // nothing behind the heartbeat but the notice, the way out stays silent.
+    // the rest of the queue, and the user is told, on the way out too, as
+    // when the adapter is pulled with them owed. With nothing behind the
+    // heartbeat but the notice, the way out stays silent.
     void aStoreBehindAHeartbeatGivenUp_data()
     {
         QTest::addColumn<bool>("store");
         QTest::addColumn<bool>("disconnect");
+        QTest::addColumn<bool>("pull"); // the adapter, as the way out begins
         QTest::addColumn<QStringList>("shown");
         using L = QStringList;
-        QTest::newRow("connected") << true << false << L{"保存完成!", "连接超时"};
-        QTest::newRow("on the way out") << true << true << L{"保存完成!", "连接已断开！", "连接超时"};
-        QTest::newRow("on the way out, nothing behind it") << false << true << L{"连接已断开！"};
+        QTest::newRow("connected") << true << false << false << L{"保存完成!", "连接超时"};
+        QTest::newRow("on the way out")
+            << true << true << false << L{"保存完成!", "连接已断开！", "连接超时"};
+        QTest::newRow("on the way out, nothing behind it")
+            << false << true << false << L{"连接已断开！"};
+        QTest::newRow("on the way out, the adapter pulled")
+            << true << true << true << L{"保存完成!", "连接超时"};
     }
 
     void aStoreBehindAHeartbeatGivenUp()
     {
         QFETCH(bool, store);
         QFETCH(bool, disconnect);
+        QFETCH(bool, pull);
         QFETCH(QStringList, shown);
         DeviceEmulator *device = ports->add();
         QVERIFY(connectDevice(*f));
@@ -403,13 +410,19 @@ private slots:
         }
         if (disconnect)
             f->a().disconnectAction()->trigger();
+        if (pull) {
+            QCOMPARE(f->a().connection()->state(), DeviceConnection::State::Disconnecting);
+            device->unplug();
+        }
         QTRY_COMPARE_WITH_TIMEOUT(f->a().connection()->state(),
                                   DeviceConnection::State::Disconnected, kLinkTimeoutMs);
         QTest::qWait(300);
         QCOMPARE(f->prompts.texts(), shown);
-        // The heartbeat was the message given up, whatever was behind it.
-        QCOMPARE(timeouts.size(), 1);
-        QCOMPARE(timeouts.at(0).at(0).value<SendMesStr>().frame, frameOf(250, -1));
+        // The heartbeat was the message given up, whatever was behind it,
+        // unless the adapter went first.
+        QCOMPARE(timeouts.size(), pull ? 0 : 1);
+        if (!pull)
+            QCOMPARE(timeouts.at(0).at(0).value<SendMesStr>().frame, frameOf(250, -1));
         QCOMPARE(f->window->windowTitle(), QStringLiteral("Sorvanta Mirelix  (未连接)"));
     }
 
