@@ -559,6 +559,29 @@ private slots:
         QCOMPARE(device->sessions().at(1).first(), frameOf(6, 1, 127));
     }
 
+    // A store handed to the send queue just before a time-out on the way
+    // out took the queue is lost with it: the time-out cannot list it, yet
+    // the user is told.
+    void aStoreHandedAsTheWayOutTimesOut()
+    {
+        ports->add();
+        QVERIFY(connectDevice(*f));
+        f->prompts.clear();
+        // The queue's thread busy: the store and the notice wait to be filed.
+        QMetaObject::invokeMethod(
+            VLSendDatahandle::getInstance(), [] { QThread::msleep(500); }, Qt::QueuedConnection);
+        f->a().storeAction(2)->trigger();
+        f->a().disconnectAction()->trigger();
+        QCOMPARE(f->a().connection()->state(), DeviceConnection::State::Disconnecting);
+        SendMesStr givenUp;
+        givenUp.frame = frameOf(250, -1);
+        QMetaObject::invokeMethod(f->window.get(), "onTimeroutHandle", Q_ARG(SendMesStr, givenUp),
+                                  Q_ARG(QList<SendMesStr>, {}));
+        QCOMPARE(f->a().connection()->state(), DeviceConnection::State::Disconnected);
+        QTest::qWait(700);
+        QCOMPARE(f->prompts.texts(), (QStringList{"保存完成!", "连接超时"}));
+    }
+
     void everyPageReachesTheDevice_data()
     {
         QTest::addColumn<QString>("page");
