@@ -155,8 +155,8 @@ void DeviceConnection::sendCommand(int type, int code, int index, int extra)
         return;
     default:
         // Not connected, or the dump on its way replaces the edit anyway;
-        // on the way out nothing more goes. The lock alone takes effect in
-        // the program whether or not a device is connected.
+        // on the way out nothing more goes. A lock chosen on the way in is
+        // newer than the one the dump brings: keepLock holds it.
         if (type == Channel::Device && code == DeviceCode::PanelLock)
             keepLock();
         return;

@@ -32,7 +32,8 @@ public:
         Opening,           // a port asked for, its status not yet in
         AwaitingHandshake, // the port open, the handshake sent
         AwaitingDump,      // the handshake answered, the dump asked for: edits are not
-                           // sent, the dump replaces them; a lock chosen now is kept
+                           // sent, the dump replaces them; a lock chosen since the
+                           // port was asked for is kept against it (keepLock)
         Established,       // the dump in, the heartbeat running: edits go out as they come
         Reading,           // established, a recalled preset or an equaliser block on its
                            // way: edits wait until it is in

@@ -205,7 +205,8 @@ void MainWindow::onActionLock()
         return;
     if (AllData::params.panelLock == 1) {
         lockAction->setChecked(true);
-        // Chosen again while a dump is on its way, it outlasts the dump.
+        // Chosen again on the way in, from the port's opening on, it
+        // outlasts the dump that comes.
         connection->keepLock();
         return;
     }
