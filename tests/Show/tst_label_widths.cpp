@@ -16,7 +16,9 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTranslator>
 
 namespace {
@@ -73,6 +75,29 @@ int textWidth(const QLabel *label)
     for (const QString &line : label->text().split(QLatin1Char('\n')))
         width = qMax(width, fm.horizontalAdvance(line));
     return width;
+}
+
+// The labels and line edits of a grid cell, shown or hidden; false when
+// the cell holds a grid of its own.
+bool rowOf(QLayoutItem *item, QList<QLabel *> &labels, QList<QLineEdit *> &fields)
+{
+    QLayout *layout = item->layout();
+    if (QWidget *w = item->widget()) {
+        if (auto *label = qobject_cast<QLabel *>(w))
+            labels << label;
+        if (auto *edit = qobject_cast<QLineEdit *>(w))
+            fields << edit;
+        layout = w->layout();
+    }
+    if (!layout)
+        return true;
+    if (qobject_cast<QGridLayout *>(layout))
+        return false;
+    for (int i = 0; i < layout->count(); ++i) {
+        if (!rowOf(layout->itemAt(i), labels, fields))
+            return false;
+    }
+    return true;
 }
 
 void settle()
@@ -139,6 +164,51 @@ private slots:
             // Every page shows its equaliser's row labels at least.
             QVERIFY(measured >= 4);
             QVERIFY2(tooNarrow.isEmpty(), qPrintable(tooNarrow.join("; ")));
+        });
+    }
+
+    // The rows of a grid's column (a label and its field each, the hidden
+    // ones too) are one width, so that their fields end in line.
+    void gridRowsLineUp_data()
+    {
+        // The pages whose rows stand in grids.
+        QTest::addColumn<QString>("page");
+        QTest::newRow("music") << "music";
+        QTest::newRow("effect") << "effect";
+    }
+    void gridRowsLineUp()
+    {
+        QFETCH(QString, page);
+        withPage(page, [&](QWidget &p) {
+            QStringList apart;
+            int rows = 0;
+            for (const QGridLayout *grid : p.findChildren<QGridLayout *>()) {
+                for (int column = 0; column < grid->columnCount(); ++column) {
+                    QMap<int, QStringList> byWidth;
+                    for (int row = 0; row < grid->rowCount(); ++row) {
+                        QLayoutItem *cell = grid->itemAtPosition(row, column);
+                        QList<QLabel *> labels;
+                        QList<QLineEdit *> fields;
+                        if (!cell || !rowOf(cell, labels, fields) || labels.size() != 1
+                            || fields.size() != 1)
+                            continue;
+                        ++rows;
+                        byWidth[labels[0]->minimumWidth() + fields[0]->minimumWidth()]
+                            << labels[0]->objectName();
+                    }
+                    if (byWidth.size() < 2)
+                        continue;
+                    QStringList widths;
+                    for (auto it = byWidth.cbegin(); it != byWidth.cend(); ++it)
+                        widths << QStringLiteral("%1: %2").arg(it.key()).arg(it.value().join(QLatin1Char(',')));
+                    apart << QStringLiteral("%1, column %2 (%3)")
+                                 .arg(grid->objectName())
+                                 .arg(column)
+                                 .arg(widths.join(QStringLiteral("; ")));
+                }
+            }
+            QVERIFY(rows > 0);
+            QVERIFY2(apart.isEmpty(), qPrintable(apart.join(QStringLiteral(" | "))));
         });
     }
 };
