@@ -1,6 +1,7 @@
 #include "CommunicationExecute.h"
 
 #include "CommunicationSerialPort.h"
+#include "MetaTypes.h"
 #include "SendLists.h"
 
 #include <QMutexLocker>
@@ -17,11 +18,9 @@ constexpr int kMinTimeoutMs = 10;
 
 CommunicationExecute::CommunicationExecute()
 {
-    // What the signals carry to other threads, by the names they are
-    // declared with, so that the link works whoever builds its receivers.
-    qRegisterMetaType<CommunicationType>("CommunicationType");
-    qRegisterMetaType<SendMesStr>("SendMesStr");
-    qRegisterMetaType<QList<SendMesStr>>("QList<SendMesStr>");
+    // What the signals carry to other threads, so that the link works
+    // whoever builds its receivers.
+    registerLinkMetaTypes();
     auto *thread = new QThread;
     moveToThread(thread);
     resendTimer = new QTimer;

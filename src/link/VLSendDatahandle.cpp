@@ -1,6 +1,7 @@
 #include "VLSendDatahandle.h"
 
 #include "Commands.h"
+#include "MetaTypes.h"
 #include "Protocol.h"
 
 #include <QMutexLocker>
@@ -10,11 +11,9 @@ VLSendDatahandle *VLSendDatahandle::instance = nullptr;
 
 VLSendDatahandle::VLSendDatahandle()
 {
-    // A queued pack is looked up by the name in the sender's signature,
-    // which may be a reference ("SendPack&", as the main window declares it).
-    qRegisterMetaType<CommunicationType>("CommunicationType");
-    qRegisterMetaType<SendPack>("SendPack");
-    qRegisterMetaType<SendPack>("SendPack&");
+    // A queued pack is looked up by the name in the sender's signature
+    // ("SendPack&" from the main window), whoever the sender is.
+    registerLinkMetaTypes();
     auto *thread = new QThread;
     moveToThread(thread);
     thread->start(QThread::InheritPriority);
