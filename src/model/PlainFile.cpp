@@ -96,4 +96,37 @@ bool write(const QString &path, const QByteArray &bytes, InPlace inPlace)
     return file.commit();
 }
 
+bool changedAfter(const QString &path, const QDateTime &earlier)
+{
+    if (QFileInfo(path).lastModified() > earlier)
+        return true;
+    const QDateTime later = earlier.addMSecs(1);
+#ifdef Q_OS_UNIX
+    const qint64 ms = later.toMSecsSinceEpoch();
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = time_t(ms / 1000);
+    times[1].tv_nsec = long(ms % 1000) * 1000000L;
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+#else
+    QFile file(path);
+    return kindOf(path) == Kind::Regular && file.open(QIODevice::ReadWrite)
+           && file.setFileTime(later, QFileDevice::FileModificationTime);
+#endif
+}
+
+BesideFile::BesideFile(const QString &path, const QByteArray &bytes)
+{
+    const QFileInfo info(path);
+    file.setFileTemplate(info.absolutePath() + QStringLiteral("/.") + info.fileName()
+                         + QStringLiteral(".XXXXXX"));
+    // Made with an exclusive create: a name someone else holds is passed over.
+    if (!file.open())
+        return;
+    valid = file.write(bytes) == bytes.size() && file.flush();
+    file.close();
+    valid = valid && file.error() == QFileDevice::NoError;
+}
+
 } // namespace PlainFile

@@ -6,7 +6,9 @@
 // points to.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
+#include <QTemporaryFile>
 
 namespace PlainFile {
 
@@ -33,5 +35,32 @@ enum class InPlace { Allowed, Refused };
 // a failure there can leave the earlier file cut short. Every failure, of
 // the flush too, gives false.
 bool write(const QString &path, const QByteArray &bytes, InPlace inPlace = InPlace::Allowed);
+
+// Moves the time of last change of the file at path on to a millisecond
+// after `earlier` when it is not later already, without opening the file;
+// false when it cannot. Whoever tells a file's versions by size and time
+// (QSettings does) then tells apart two written within one tick of the
+// clock.
+bool changedAfter(const QString &path, const QDateTime &earlier);
+
+// A file of the program's own in the folder of a path, under a hidden name
+// that no other file had, holding the bytes given, every write and the
+// flush checked. It is made new, so nothing that stood at its name is ever
+// opened. Whatever stands at its name is removed when the object goes.
+class BesideFile
+{
+public:
+    BesideFile(const QString &path, const QByteArray &bytes);
+    BesideFile(const BesideFile &) = delete;
+    BesideFile &operator=(const BesideFile &) = delete;
+
+    // False when it could not be made whole (no room, no right to create).
+    bool isValid() const { return valid; }
+    QString path() const { return file.fileName(); }
+
+private:
+    QTemporaryFile file;
+    bool valid = false;
+};
 
 } // namespace PlainFile
