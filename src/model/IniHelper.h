@@ -1,10 +1,10 @@
 #pragma once
-// Reads and writes one key of the section "config" of an INI settings file,
-// by QSettings' rules for its INI format. Only a regular file is read or
+// Reads and writes one key of the section "config" of an INI settings file
+// through QSettings in its INI format. Only a regular file is read or
 // replaced: anything else at the path reads as a file without the key and
-// is never written. A read needs no room and no write access anywhere; a
-// write needs only the file's own folder, and either replaces the file with
-// the whole new text or leaves it as it was.
+// is never written. A read writes nothing; a write needs only the file's
+// own folder, where QSettings rewrites a copy, and either replaces the file
+// with the whole new text, in QSettings' own form, or leaves it as it was.
 
 #include <QString>
 

@@ -37,10 +37,8 @@ private slots:
     void configRejectsEmptyNames();
     void configReportsFailedWrite();
     void iniHelperMatches();
-    void configReadsAsQSettings_data();
-    void configReadsAsQSettings();
-    void configWritesAsQSettings_data();
-    void configWritesAsQSettings();
+    void configSwitchKeepsTheRest_data();
+    void configSwitchKeepsTheRest();
 };
 
 namespace {
@@ -57,30 +55,13 @@ QByteArray readText(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
 }
 
-// The text QSettings writes for one value of the section "config" (into
-// an empty file first when text is empty).
-QByteArray qsettingsText(const QString &folder, const QByteArray &text, const QString &key,
-                         const QVariant &value)
+// Every key QSettings reads in a file, with its value.
+QVariantMap qsettingsKeys(const QString &path)
 {
-    const QString path = folder + QStringLiteral("/qsettings.ini");
-    if (!text.isEmpty() && !writeText(path, text))
-        return "unwritable";
-    {
-        QSettings settings(path, QSettings::IniFormat);
-        settings.beginGroup(QStringLiteral("config"));
-        settings.setValue(key, value);
-        settings.endGroup();
-    }
-    return readText(path);
-}
-
-// Every key QSettings reads in a file, with its value as a string.
-QMap<QString, QString> qsettingsKeys(const QString &path)
-{
-    QMap<QString, QString> keys;
+    QVariantMap keys;
     const QSettings settings(path, QSettings::IniFormat);
     for (const QString &key : settings.allKeys())
-        keys.insert(key, settings.value(key).toString());
+        keys.insert(key, settings.value(key));
     return keys;
 }
 
@@ -305,16 +286,21 @@ void TestModelConversions::configReportsFailedWrite()
     const QString blocked = dir.filePath("user.ini");
     QVERIFY(QDir().mkpath(blocked));
     QVERIFY(!AllData::writeConfig(blocked, "language", "1"));
-    // A quote left open at the end would take in a key written after it:
-    // the file stays as it is.
-    const QString open = dir.filePath("open.ini");
-    const QByteArray text("[config]\nSKIN=\"0");
-    QFile file(open);
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.flush());
-    file.close();
-    QVERIFY(!AllData::writeConfig(open, "language", "1"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), text);
+    // QSettings reads a file with a UTF-8 byte order mark as UTF-8, but
+    // writes it back without the mark, so that it would read the value
+    // beyond ASCII changed: the file stays as it is, the value with it.
+    const QString marked = dir.filePath("marked.ini");
+    const QByteArray text("\xef\xbb\xbf[config]\nSKIN=\xc3\xa9\nlanguage=0\n");
+    QVERIFY(writeText(marked, text));
+    QVERIFY(!AllData::writeConfig(marked, "language", "1"));
+    QCOMPARE(readText(marked), text);
+    QString value;
+    QVERIFY(AllData::readConfig(marked, "SKIN", value));
+    QCOMPARE(value, QString::fromUtf8("\xc3\xa9"));
+    QVERIFY(AllData::readConfig(marked, "language", value));
+    QCOMPARE(value, QString("0"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             (QStringList{"marked.ini", "user.ini"}));
 }
 
 void TestModelConversions::iniHelperMatches()
@@ -330,138 +316,99 @@ void TestModelConversions::iniHelperMatches()
     QVERIFY(!IniHelper::writeConfig(file, "", "0"));
 }
 
-// Whatever the file holds, the settings read what QSettings reads there.
-void TestModelConversions::configReadsAsQSettings_data()
+// What a user finds after switching the language and back, whatever the
+// file held: the language it had, then the one chosen, and every other key
+// as QSettings read it before. QSettings' rewrite leaves out comments,
+// lines it does not take and a byte order mark.
+void TestModelConversions::configSwitchKeepsTheRest_data()
 {
-    QTest::addColumn<QByteArray>("text");
-    QTest::newRow("plain") << QByteArray("[config]\nSKIN=0\nlanguage=1\n");
-    QTest::newRow("blanks about the key and value") << QByteArray("[config]\n  language =  1 \t\n");
-    QTest::newRow("quoted") << QByteArray("[config]\nlanguage=\" 1 \"\n");
-    QTest::newRow("quoted comma") << QByteArray("[config]\nlanguage=\"1,0\"\n");
-    QTest::newRow("a list") << QByteArray("[config]\nlanguage=1, 0\n");
-    QTest::newRow("escapes") << QByteArray("[config]\nlanguage=a\\tb\\x41\\101\\\"\\\\\\q\\x\n");
-    QTest::newRow("a backslash joins lines") << QByteArray("[config]\nlanguage=1\\\n0\nSKIN=1\n");
-    QTest::newRow("a quote joins lines") << QByteArray("[config]\nlanguage=\"1\n0\"\nSKIN=1\n");
-    QTest::newRow("blanks before a closing escape")
-        << QByteArray("[config]\nSKIN=0  \\x41\nlanguage=1  \\");
-    QTest::newRow("comments") << QByteArray("; mine\n[config] ; ours\n;language=0\nlanguage=1 ; English\n");
-    QTest::newRow("an indented key after a comment") << QByteArray("[config]\n;\n  language=1\n");
-    QTest::newRow("CRLF") << QByteArray("[config]\r\nSKIN=0\r\nlanguage=1\r\n");
-    QTest::newRow("CR") << QByteArray("[config]\rlanguage=1\r");
-    QTest::newRow("no last line break") << QByteArray("[config]\nlanguage=1");
-    QTest::newRow("the last of two") << QByteArray("[config]\nlanguage=0\nlanguage=1\n");
+    QTest::addColumn<QByteArray>("text"); // null: no file
+    QTest::addColumn<QString>("language"); // read before the switch
+    QTest::addColumn<QString>("skin");
+    QTest::newRow("no file") << QByteArray() << "" << "";
+    QTest::newRow("an empty file") << QByteArray("") << "" << "";
+    QTest::newRow("plain") << QByteArray("[config]\nSKIN=0\nlanguage=1\n") << "1" << "0";
+    QTest::newRow("blanks about the key and value")
+        << QByteArray("[config]\n  language =  1 \t\nSKIN= 0\n") << "1" << "0";
+    QTest::newRow("quoted") << QByteArray("[config]\nlanguage=\" 1 \"\nSKIN=\"a;b\"\n") << " 1 "
+                            << "a;b";
+    QTest::newRow("a list") << QByteArray("[config]\nlanguage=1, 0\nSKIN=0\n") << "" << "0";
+    QTest::newRow("escapes")
+        << QByteArray("[config]\nlanguage=1\nSKIN=a\\tb\\x41\\101\\\"\\\\\\q\\x\n") << "1"
+        << "a\tbAA\"\\";
+    QTest::newRow("lines joined by a backslash")
+        << QByteArray("[config]\nlanguage=1\\\n0\nSKIN=1\n") << "10" << "1";
+    QTest::newRow("lines joined by a quote")
+        << QByteArray("[config]\nlanguage=\"1\n0\"\nSKIN=1\n") << "1\n0" << "1";
+    QTest::newRow("comments")
+        << QByteArray("; mine\n[config] ; ours\n;language=0\nlanguage=1 ; English\nSKIN=0\n") << "1"
+        << "0";
+    QTest::newRow("CRLF") << QByteArray("[config]\r\nSKIN=0\r\nlanguage=1\r\n") << "1" << "0";
+    QTest::newRow("CR") << QByteArray("[config]\rlanguage=1\rSKIN=0\r") << "1" << "0";
+    QTest::newRow("no last line break") << QByteArray("[config]\nSKIN=0\nlanguage=1") << "1" << "0";
+    QTest::newRow("the key twice") << QByteArray("[config]\nlanguage=0\nlanguage=1\n") << "1" << "";
     QTest::newRow("the section twice")
-        << QByteArray("[config]\nlanguage=0\n[other]\nlanguage=5\n[config]\nlanguage=1\n");
-    QTest::newRow("other case") << QByteArray("[Config]\nLanguage=1\nskin=0\n");
-    QTest::newRow("escaped names") << QByteArray("[%63onfig]\nlang%75age=1\nSK%49N=0\n");
-    QTest::newRow("blanks in the header") << QByteArray("[ config ]\nlanguage=1\n");
-    QTest::newRow("unclosed header") << QByteArray("[config\nlanguage=1\n");
-    QTest::newRow("general section") << QByteArray("[General]\nconfig\\language=1\nlanguage=0\n");
-    QTest::newRow("no section") << QByteArray("language=1\nconfig\\SKIN=0\n");
-    QTest::newRow("a deeper key") << QByteArray("[config]\nlanguage\\x=1\n");
-    QTest::newRow("no equals sign") << QByteArray("[config]\nlanguage\nSKIN=0\n");
-    QTest::newRow("empty value") << QByteArray("[config]\nlanguage=\n");
-    QTest::newRow("equals sign in the value") << QByteArray("[config]\nlanguage=1=0\n");
-    QTest::newRow("doubled @") << QByteArray("[config]\nlanguage=@@1\nSKIN=@1\n");
-    QTest::newRow("@Invalid") << QByteArray("[config]\nlanguage=@Invalid()\n");
-    QTest::newRow("@ByteArray") << QByteArray("[config]\nlanguage=@ByteArray(\xc3\xa9)\n");
-    QTest::newRow("@Rect") << QByteArray("[config]\nlanguage=@Rect(1 2 3 4)\nSKIN=@Rect(1 2)\n");
-    QTest::newRow("@Size, @Point") << QByteArray("[config]\nlanguage=@Size(1 2)\nSKIN=@Point(1 2)\n");
-    QTest::newRow("a list with @") << QByteArray("[config]\nlanguage=@1, @@2\n");
-    QTemporaryDir dir;
-    QTest::newRow("@Variant")
-        << qsettingsText(dir.path(), QByteArray(), QStringLiteral("language"), QDate(2024, 9, 4));
-    QTest::newRow("@DateTime")
-        << qsettingsText(dir.path(), QByteArray(), QStringLiteral("language"),
-                         QDateTime(QDate(2024, 9, 4), QTime(12, 0), Qt::UTC));
-    QTest::newRow("Latin-1") << QByteArray("[config]\nlanguage=\xc3\xa9\n");
-    QTest::newRow("UTF-8 mark") << QByteArray("\xef\xbb\xbf[config]\nlanguage=\xc3\xa9\n");
-    QTest::newRow("bytes of no text") << QByteArray("[config]\nlanguage=1\n\0\xff[x\n", 20);
-    QTest::newRow("empty") << QByteArray();
-}
-
-void TestModelConversions::configReadsAsQSettings()
-{
-    QFETCH(QByteArray, text);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("user.ini"));
-    QVERIFY(writeText(path, text));
-    const QSettings settings(path, QSettings::IniFormat);
-    for (const QString &key : {QStringLiteral("language"), QStringLiteral("SKIN")}) {
-        QString value = QStringLiteral("stale");
-        QVERIFY(IniHelper::readConfig(path, key, value));
-        QCOMPARE(value, settings.value(QStringLiteral("config/") + key).toString());
-    }
-}
-
-// A write keeps every key QSettings reads in the file and gives the new
-// value; a file as QSettings writes it becomes what QSettings would write.
-void TestModelConversions::configWritesAsQSettings_data()
-{
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<bool>("asQSettings"); // the same bytes as QSettings writes
-    const QString language = QStringLiteral("language");
-    const QString skin = QStringLiteral("SKIN");
-    QTest::newRow("no file") << QByteArray() << language << "1" << true;
-    QTest::newRow("the switch") << QByteArray("[config]\nSKIN=0\nlanguage=1\n") << language << "0"
-                                << true;
-    QTest::newRow("a new key first") << QByteArray("[config]\nlanguage=1\n") << skin << "0" << true;
-    QTest::newRow("a new key last") << QByteArray("[config]\nSKIN=0\n") << language << "1" << true;
-    QTest::newRow("a new section first") << QByteArray("[zzz]\nx=1\n") << language << "1" << true;
-    QTest::newRow("a new section last") << QByteArray("[aaa]\ny=2\n") << language << "1" << true;
-    QTest::newRow("a new section between")
-        << QByteArray("[aaa]\ny=2\n\n[zzz]\nx=1\n") << language << "1" << true;
+        << QByteArray("[config]\nlanguage=0\n[other]\nlanguage=5\n[config]\nlanguage=1\nSKIN=1\n")
+        << "1" << "1";
     QTest::newRow("among other sections")
-        << QByteArray("[aaa]\ny=2\n\n[config]\nlanguage=1\n\n[zzz]\nx=1\n") << skin << "0" << true;
-    QTest::newRow("after the general section")
-        << QByteArray("[General]\nx=1\n") << language << "1" << true;
-    QTest::newRow("quoted") << QByteArray("[config]\nlanguage=1\n") << language << "a;b" << true;
-    QTest::newRow("outer blanks") << QByteArray("[config]\nlanguage=1\n") << language << " 1 " << true;
-    QTest::newRow("a leading @") << QByteArray("[config]\nlanguage=1\n") << language << "@1" << true;
-    QTest::newRow("escapes") << QByteArray("[config]\nlanguage=1\n") << language
-                             << QStringLiteral("a\tb\"c\\d\ne") << true;
-    QTest::newRow("a digit after an escape")
-        << QByteArray("[config]\nlanguage=1\n") << language << QString::fromUtf8("\x01" "1\xe4\xb8\xad" "a")
-        << true;
-    QTest::newRow("comments and blanks")
-        << QByteArray("; mine\n[config]\nlanguage = 1 ; English\n\n; end\n") << language << "0"
-        << false;
-    QTest::newRow("CRLF") << QByteArray("[config]\r\nlanguage=1\r\n[zzz]\r\nx=1\r\n") << skin << "0"
-                          << false;
-    QTest::newRow("no last line break") << QByteArray("[config]\nSKIN=0") << language << "1" << false;
-    QTest::newRow("the section twice")
-        << QByteArray("[config]\nlanguage=0\n[other]\nx=1\n[config]\nSKIN=1\n") << language << "1"
-        << false;
-    QTest::newRow("the key twice") << QByteArray("[config]\nlanguage=0\nlanguage=0\n") << language
-                                   << "1" << false;
-    QTest::newRow("UTF-8 mark") << QByteArray("\xef\xbb\xbf[config]\nname=\xc3\xa9\n") << language
-                                << QString::fromUtf8("\xc3\xa9") << false;
-    QTest::newRow("keys after the section")
-        << QByteArray("[config]\nlanguage=1\n[other]\nlanguage=7\nconfig\\SKIN=2\n") << skin << "0"
-        << false;
+        << QByteArray("[aaa]\ny=2\n\n[config]\nlanguage=0\n\n[zzz]\nx=1\n") << "0" << "";
+    // The keys' case counts, as in the platform's file names.
+    QTest::newRow("other case") << QByteArray("[Config]\nLanguage=1\nskin=0\n") << "" << "";
+    QTest::newRow("escaped names") << QByteArray("[%63onfig]\nlang%75age=1\nSK%49N=0\n") << "1"
+                                   << "0";
+    QTest::newRow("the general section")
+        << QByteArray("[General]\nlanguage=0\nx=1\n[config]\nlanguage=1\n") << "1" << "";
+    QTest::newRow("keys before the first section")
+        << QByteArray("language=0\nSKIN=1\n[config]\nSKIN=0\n") << "" << "0";
+    QTest::newRow("values of other types")
+        << QByteArray("[config]\nlanguage=@Rect(1 2 3 4)\nSKIN=@Rect(1 2)\nx=@Size(1 2)\n") << ""
+        << "@Rect(1 2)";
+    QTest::newRow("Latin-1") << QByteArray("[config]\nlanguage=1\nSKIN=\xe9\n") << "1"
+                             << QString::fromLatin1("\xe9");
+    QTest::newRow("a quote left open at the end") << QByteArray("[config]\nSKIN=\"dark") << ""
+                                                  << "dark";
+    QTest::newRow("a quote left open over the key's line")
+        << QByteArray("[config]\nSKIN=\"dark\nlanguage=1\n") << "" << "dark\nlanguage=1\n";
+    QTest::newRow("UTF-8 mark") << QByteArray("\xef\xbb\xbf[config]\nSKIN=0\nlanguage=1\n") << "1"
+                                << "0";
+    QTest::newRow("a line without '='") << QByteArray("[config]\nlanguage\nSKIN=0\n") << "" << "0";
+    QTest::newRow("an unclosed section name") << QByteArray("[config\nlanguage=1\nSKIN=0\n") << "1"
+                                              << "0";
+    QTest::newRow("bytes of no text")
+        << QByteArray("[config]\nlanguage=1\n") + QByteArray("\0\xff[x\n", 5) + "SKIN=0\n" << "1"
+        << "0";
 }
 
-void TestModelConversions::configWritesAsQSettings()
+void TestModelConversions::configSwitchKeepsTheRest()
 {
     QFETCH(QByteArray, text);
-    QFETCH(QString, key);
-    QFETCH(QString, value);
-    QFETCH(bool, asQSettings);
+    QFETCH(QString, language);
+    QFETCH(QString, skin);
     QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("translations/user.ini"));
     const QString before = dir.filePath(QStringLiteral("before.ini"));
-    const QString path = dir.filePath(QStringLiteral("user.ini"));
-    QVERIFY(writeText(before, text));
-    if (!text.isEmpty())
-        QVERIFY(writeText(path, text));
-    QVERIFY(IniHelper::writeConfig(path, key, value));
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("translations"))));
+    if (!text.isNull())
+        QVERIFY(writeText(path, text) && writeText(before, text));
+    QVariantMap kept = qsettingsKeys(before);
 
-    QMap<QString, QString> expected = qsettingsKeys(before);
-    expected.insert(QStringLiteral("config/") + key, value);
-    QCOMPARE(qsettingsKeys(path), expected);
-    if (asQSettings)
-        QCOMPARE(readText(path), qsettingsText(dir.path(), text, key, value));
+    QString value = QStringLiteral("stale");
+    QVERIFY(AllData::readConfig(path, QStringLiteral("language"), value));
+    QCOMPARE(value, language);
+    QVERIFY(AllData::readConfig(path, QStringLiteral("SKIN"), value));
+    QCOMPARE(value, skin);
+    for (const QString &chosen : {QStringLiteral("1"), QStringLiteral("0")}) {
+        QVERIFY(AllData::writeConfig(path, QStringLiteral("language"), chosen));
+        QVERIFY(AllData::readConfig(path, QStringLiteral("language"), value));
+        QCOMPARE(value, chosen);
+        QVERIFY(AllData::readConfig(path, QStringLiteral("SKIN"), value));
+        QCOMPARE(value, skin);
+        kept.insert(QStringLiteral("config/language"), chosen);
+        QCOMPARE(qsettingsKeys(path), kept);
+    }
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("translations")))
+                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+             QStringList{"user.ini"});
 }
 
 QTEST_APPLESS_MAIN(TestModelConversions)

@@ -58,8 +58,11 @@ private slots:
     void fullDisk();
     void settingsWhateverTheFolders_data();
     void settingsWhateverTheFolders();
-    void settingsTheReaderRefuses_data();
-    void settingsTheReaderRefuses();
+    void settingsOverTheSizeLimit_data();
+    void settingsOverTheSizeLimit();
+    void settingsWithLittleRoom_data();
+    void settingsWithLittleRoom();
+    void settingsSwitchedBackAndForth();
 };
 
 void TestModelFiles::targets_data()
@@ -135,7 +138,7 @@ void TestModelFiles::targets()
         QCOMPARE(FileTargets::describe(target), targetBefore);
     }
     // Nothing of a write is left beside the file.
-    QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    QStringList left = entries(dir.path());
     left.removeAll(QStringLiteral("user.ini"));
     left.removeAll(QStringLiteral("user.ini.target"));
     QCOMPARE(left, QStringList());
@@ -235,39 +238,96 @@ void TestModelFiles::settingsWhateverTheFolders()
                                                                    : QStringList());
 }
 
-// A file the reader does not take whole is never rewritten: its keys would
-// be lost, or swallowed by a quote it leaves open.
-void TestModelFiles::settingsTheReaderRefuses_data()
+// A file over the size limit is not the program's: it reads as one without
+// the keys and is never rewritten.
+void TestModelFiles::settingsOverTheSizeLimit_data()
 {
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<bool>("works");
-    const QByteArray keys("[config]\nSKIN=1\nlanguage=1\n");
-    // The keys, then a comment up to the size.
-    const auto ofSize = [&keys](qint64 size) {
-        return keys + ';' + QByteArray(int(size - keys.size() - 2), 'x') + '\n';
-    };
-    QTest::newRow("at the size limit") << ofSize(IniHelper::MaxFileSize) << true;
-    QTest::newRow("a byte over the size limit") << ofSize(IniHelper::MaxFileSize + 1) << false;
-    QTest::newRow("ending inside an open quote") << QByteArray("[config]\nSKIN=\"dark") << false;
-    QTest::newRow("an open quote over the key's line")
-        << QByteArray("[config]\nSKIN=\"dark\nlanguage=1\n") << false;
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("at the size limit") << IniHelper::MaxFileSize << true;
+    QTest::newRow("a byte over the size limit") << IniHelper::MaxFileSize + 1 << false;
 }
 
-void TestModelFiles::settingsTheReaderRefuses()
+void TestModelFiles::settingsOverTheSizeLimit()
 {
-    QFETCH(QByteArray, text);
-    QFETCH(bool, works);
+    QFETCH(qint64, size);
+    QFETCH(bool, taken);
+    const QByteArray keys("[config]\nSKIN=1\nlanguage=1\n");
+    // The keys, then a comment up to the size.
+    const QByteArray text = keys + ';' + QByteArray(int(size - keys.size() - 2), 'x') + '\n';
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("user.ini"));
     QVERIFY(FileTargets::writeBytes(path, text));
-    QCOMPARE(IniHelper::writeConfig(path, QStringLiteral("language"), QStringLiteral("0")), works);
+    QString language;
+    QVERIFY(IniHelper::readConfig(path, QStringLiteral("language"), language));
+    QCOMPARE(language, taken ? QStringLiteral("1") : QString());
+    QCOMPARE(IniHelper::writeConfig(path, QStringLiteral("language"), QStringLiteral("0")), taken);
     QFile after(path);
     QVERIFY(after.open(QIODevice::ReadOnly));
-    QByteArray expected = text;
-    if (works)
-        expected.replace("language=1", "language=0");
-    QCOMPARE(after.readAll(), expected);
+    // Rewritten by QSettings, which leaves the comment out.
+    QCOMPARE(after.readAll(), taken ? QByteArray("[config]\nSKIN=1\nlanguage=0\n") : text);
     QCOMPARE(entries(dir.path()), QStringList{"user.ini"});
+}
+
+// With room for some of the files a switch makes but not all, the switch
+// is made whole or not at all: QSettings' own save reports no error when
+// its flush fails, and leaves an empty copy.
+void TestModelFiles::settingsWithLittleRoom_data()
+{
+    QTest::addColumn<int>("pages");
+    for (int pages = 0; pages <= 6; ++pages)
+        QTest::addRow("%d pages free", pages) << pages;
+}
+
+void TestModelFiles::settingsWithLittleRoom()
+{
+    QFETCH(int, pages);
+    const QByteArray before = QByteArrayLiteral("[config]\nSKIN=1\nlanguage=1\n");
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("small"));
+    FileTargets::SmallFilesystem disk(folder, 64 * 1024);
+    if (!disk.isMounted())
+        FIXTURE_REFUSED(disk.error());
+    const QString path = QDir(folder).filePath(QStringLiteral("user.ini"));
+    QVERIFY(FileTargets::writeBytes(path, before));
+    QVERIFY(disk.fill());
+    QFile filler(QDir(folder).filePath(QStringLiteral(".filler")));
+    QVERIFY(filler.resize(filler.size() - pages * 4096));
+
+    const bool written =
+        IniHelper::writeConfig(path, QStringLiteral("language"), QStringLiteral("0"));
+    QFile after(path);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(),
+             written ? QByteArrayLiteral("[config]\nSKIN=1\nlanguage=0\n") : before);
+    QString language;
+    QVERIFY(IniHelper::readConfig(path, QStringLiteral("language"), language));
+    QCOMPARE(language, written ? QStringLiteral("0") : QStringLiteral("1"));
+    // Enough room for every file of the switch at once.
+    if (pages >= 5)
+        QVERIFY(written);
+    QCOMPARE(entries(folder), (QStringList{".filler", "user.ini"}));
+}
+
+// Switched back and forth faster than the clock of the small filesystem
+// ticks, the settings read back what was written last each time, though
+// the file keeps its size.
+void TestModelFiles::settingsSwitchedBackAndForth()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("small"));
+    FileTargets::SmallFilesystem disk(folder, 64 * 1024);
+    if (!disk.isMounted())
+        FIXTURE_REFUSED(disk.error());
+    const QString path = QDir(folder).filePath(QStringLiteral("user.ini"));
+    for (int i = 0; i < 200; ++i) {
+        const QString chosen = QString::number(i % 2);
+        QVERIFY(IniHelper::writeConfig(path, QStringLiteral("language"), chosen));
+        QString back;
+        QVERIFY(IniHelper::readConfig(path, QStringLiteral("language"), back));
+        QVERIFY2(back == chosen,
+                 qPrintable(QStringLiteral("switch %1 read back %2").arg(i).arg(back)));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestModelFiles)
