@@ -37,8 +37,9 @@ run:
 	@cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
 	@./scripts/run.sh $(BUILD)
 
+# The cases that skipped are listed, with their reasons, before CTest's summary.
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
+	./scripts/test.sh $(BUILD) --output-on-failure -j $(TEST_JOBS)
 
 # The tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps
