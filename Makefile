@@ -30,15 +30,19 @@ build: configure
 
 # The display first, then only what starts: the tests are `make test`'s. A
 # build folder that has been configured reconfigures itself when needed.
+# Without a display make stops with the check's one line (through $(error),
+# so that no "Error 1" line of make's follows it).
+NO_DISPLAY = $(shell ./scripts/run.sh --check-display 2>&1)
 run:
-	@./scripts/run.sh --check-display
+	$(if $(NO_DISPLAY),$(error $(NO_DISPLAY:%.=%)))
 	@./scripts/ensure-deps.sh
 	@[ -f $(BUILD)/CMakeCache.txt ] || $(CONFIGURE)
 	@cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
 	@./scripts/run.sh $(BUILD)
 
+# The cases that skipped are listed, with their reasons, before CTest's summary.
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
+	./scripts/test.sh $(BUILD) --output-on-failure -j $(TEST_JOBS)
 
 # The tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps

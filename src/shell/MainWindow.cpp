@@ -208,6 +208,8 @@ void MainWindow::retranslateMenus()
     }
     updateLanguageChecks();
     updateTitle();
+    // The titles' widths change with the language.
+    placeLockButton();
 }
 
 void MainWindow::updateLanguageChecks()

@@ -112,6 +112,7 @@ private:
     void updateModeChecks(int mode, int menu);
     void applyLockState();
     void updateLockButton();
+    void placeLockButton();
     void loadPresetFile();
     void savePresetFile();
     void showHint(const char *text);

@@ -263,5 +263,21 @@ void MainWindow::updateLockButton()
     setStyleSheetIfChanged(
         lockButton,
         QLatin1String("QToolButton{background-color: rgba(255, 255, 255,255);border: 0px;};"));
-    lockButton->move(mdiArea->width() / 2 - 10, 0);
+    placeLockButton();
+}
+
+void MainWindow::placeLockButton()
+{
+    // Near the middle of the menu bar, unless the menu titles reach past it
+    // (the English ones in a small window): then just after the last title,
+    // so that the button hides none.
+    QMenuBar *bar = menuBar();
+    int x = mdiArea->width() / 2 - 10;
+    for (QAction *title : bar->actions()) {
+        if (!title->isVisible())
+            continue;
+        const QRect place = bar->actionGeometry(title);
+        x = qMax(x, place.x() + place.width());
+    }
+    lockButton->move(x, 0);
 }

@@ -6,6 +6,7 @@
 #include "EmulatorClient.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -78,6 +79,8 @@ private slots:
     void faultSplitAnswer();
     void unplugErrorsTheClient();
     void unplugAfterFrames();
+    void lineGoesWithItsLink_data();
+    void lineGoesWithItsLink();
 
     void unreadAnswersAreLostOnClose_data();
     void unreadAnswersAreLostOnClose();
@@ -560,6 +563,54 @@ void TestDeviceEmulator::unplugAfterFrames()
     QCOMPARE(client->takeAll(), QByteArray());
 }
 
+void TestDeviceEmulator::lineGoesWithItsLink_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::newRow("plug pulled") << "unplug";
+    QTest::newRow("emulator ended") << "destroy";
+    QTest::newRow("line opened again") << "reopen";
+}
+
+// A client reaches the line only through a link of the emulator's own,
+// which goes with the line: the number the system gave it goes to the next
+// line anybody asks for, and an open by the old name must not reach that one.
+void TestDeviceEmulator::lineGoesWithItsLink()
+{
+    QFETCH(QString, end);
+    const QString path = device->slavePath();
+    const QFileInfo link(path);
+    QVERIFY2(link.isSymLink(), qPrintable(path));
+    QVERIFY2(link.symLinkTarget().startsWith(QLatin1String("/dev/pts/")),
+             qPrintable(link.symLinkTarget()));
+    DeviceEmulator other;
+    QVERIFY2(other.open(), qPrintable(other.errorString()));
+    QVERIFY(QFileInfo(other.slavePath()).absolutePath() != link.absolutePath());
+
+    if (end == QLatin1String("unplug")) {
+        device->unplug();
+    } else if (end == QLatin1String("destroy")) {
+        device.reset();
+        QVERIFY(!QFileInfo::exists(link.absolutePath()));
+    } else {
+        QVERIFY2(device->open(), qPrintable(device->errorString()));
+        QVERIFY(device->slavePath() != path);
+        EmulatorClient again;
+        QVERIFY(again.open(device->slavePath()));
+        QCOMPARE(again.exchange(heartbeat, heartbeat.size()), heartbeat);
+    }
+    QVERIFY(!QFileInfo(path).isSymLink());
+    QVERIFY(!QFileInfo::exists(path));
+    client->close(); // as the program closes a port that failed
+
+    // The freed number most likely goes to this line, but to any line it
+    // may: a late open by the old name finds nothing and says so.
+    DeviceEmulator next;
+    QVERIFY2(next.open(), qPrintable(next.errorString()));
+    EmulatorClient late;
+    QVERIFY(!late.open(path));
+    QCOMPARE(late.port.error(), QSerialPort::DeviceNotFoundError);
+}
+
 void TestDeviceEmulator::unreadAnswersAreLostOnClose_data()
 {
     QTest::addColumn<int>("delayMs");
@@ -630,7 +681,7 @@ void TestDeviceEmulator::programPrintsPathAndServes()
     QVERIFY(program.waitForStarted(10000));
     QTRY_VERIFY_WITH_TIMEOUT(program.canReadLine(), 10000);
     const QString path = QString::fromLocal8Bit(program.readLine()).trimmed();
-    QVERIFY2(path.startsWith("/dev/"), qPrintable(path));
+    QVERIFY2(QFileInfo(path).isSymLink(), qPrintable(path));
 
     EmulatorClient remote;
     QVERIFY(remote.open(path));
@@ -641,6 +692,7 @@ void TestDeviceEmulator::programPrintsPathAndServes()
     QVERIFY(program.waitForFinished(10000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
+    QVERIFY(!QFileInfo(path).isSymLink()); // gone with the line
 }
 
 QTEST_GUILESS_MAIN(TestDeviceEmulator)

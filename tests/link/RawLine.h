@@ -6,6 +6,9 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
+class PseudoTerminal;
 class QSocketNotifier;
 
 class RawLine : public QObject
@@ -17,7 +20,7 @@ public:
     ~RawLine() override;
 
     bool open();
-    QString slavePath() const { return path; }
+    QString slavePath() const;
     void write(const QByteArray &bytes);
     QByteArray received() const { return bytes; }
     void clearReceived() { bytes.clear(); }
@@ -27,11 +30,8 @@ signals:
 
 private:
     void onReadable();
-    void closeFds();
 
-    int master = -1;
-    int slave = -1;
-    QString path;
+    std::unique_ptr<PseudoTerminal> pty;
     QByteArray bytes;
     QSocketNotifier *notifier = nullptr;
 };

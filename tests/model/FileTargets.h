@@ -200,8 +200,14 @@ public:
             return;
         }
         if (!privateNamespace()) {
+            const int error = errno;
             why = QStringLiteral("needs root with mount rights, but there is no private mount namespace: ")
-                  + QString::fromLocal8Bit(std::strerror(errno));
+                  + QString::fromLocal8Bit(std::strerror(error));
+            // With every right, a chroot of a plain folder refuses it too:
+            // only a mount point can be made private.
+            if (error == EINVAL && !rootIsAMountPoint())
+                why = QStringLiteral("needs a private mount namespace, but / is not a mount point "
+                                     "here (a chroot of a plain folder?)");
             return;
         }
         if (::mount("panel-test", native(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
@@ -247,6 +253,16 @@ public:
 
 private:
     QByteArray options() const { return "size=" + QByteArray::number(size) + ",mode=0700"; }
+
+    // False only where the system says for sure that / is no mount's root.
+    static bool rootIsAMountPoint()
+    {
+        struct statx st;
+        if (::statx(AT_FDCWD, "/", 0, STATX_BASIC_STATS, &st) != 0
+            || !(st.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT))
+            return true;
+        return (st.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    }
 
     static bool privateNamespace()
     {

@@ -5,7 +5,9 @@ set -euo pipefail
 demo=$1
 work=$(mktemp -d)
 cd "$work"
-"$demo" >"$work/demo.log" 2>&1 &
+# Its emulator's link goes in the work folder too: the kill below gives the
+# program no chance to remove it.
+TMPDIR=$work "$demo" >"$work/demo.log" 2>&1 &
 program=$!
 cleanup() { kill "$program" 2>/dev/null || true; wait "$program" 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT

@@ -306,15 +306,67 @@ private slots:
         QVERIFY(f.prompts.records.isEmpty());
     }
 
+    void lockButtonFollowsTheWindowWidth_data()
+    {
+        QTest::addColumn<bool>("english");
+        for (bool english : {false, true})
+            QTest::newRow(english ? "English" : "Chinese") << english;
+    }
+
+    // The lock button stands at the middle of the menu bar where the menu
+    // titles end before it, and just after the last title where they reach
+    // past it: in either language it hides no title, at any width, and it
+    // moves with a switch of language.
     void lockButtonFollowsTheWindowWidth()
     {
+        QFETCH(bool, english);
         ShellFixture f;
-        for (const QSize &size : {QSize(1300, 760), QSize(1500, 800)}) {
+        QMenuBar *bar = f.window->menuBar();
+        bool pastTheMiddle = false;
+        const auto placed = [&](const QString &when) {
+            const int h = bar->height();
+            QCOMPARE(f.a().lockButton()->size(), QSize(h, h));
+            const QRect button = f.a().lockButton()->geometry();
+            int titlesEnd = 0;
+            for (QAction *title : bar->actions()) {
+                const QRect place = bar->actionGeometry(title);
+                QVERIFY2(!button.intersects(place),
+                         qPrintable(QStringLiteral("%1: the button at %2 hides part of \"%3\"")
+                                        .arg(when)
+                                        .arg(button.x())
+                                        .arg(title->text())));
+                titlesEnd = qMax(titlesEnd, place.x() + place.width());
+            }
+            const int middle = f.a().mdiArea()->width() / 2 - 10;
+            pastTheMiddle = pastTheMiddle || titlesEnd > middle;
+            QCOMPARE(button.topLeft(), QPoint(qMax(middle, titlesEnd), 0));
+            QVERIFY(button.right() < bar->width());
+        };
+        f.window->resize(f.window->minimumSize());
+        settle();
+        if (english) {
+            f.a().englishAction()->trigger();
+            settle();
+            placed(QStringLiteral("in English")); // the same size: the titles alone moved it
+            if (QTest::currentTestFailed())
+                return;
+        }
+        for (const QSize &size : {QSize(1300, 760), QSize(1500, 800), QSize(1920, 1000),
+                                  f.window->minimumSize()}) {
             f.window->resize(size);
             settle();
-            const int h = f.window->menuBar()->height();
-            QCOMPARE(f.a().lockButton()->size(), QSize(h, h));
-            QCOMPARE(f.a().lockButton()->pos(), QPoint(f.a().mdiArea()->width() / 2 - 10, 0));
+            placed(QStringLiteral("%1 wide").arg(size.width()));
+            if (QTest::currentTestFailed())
+                return;
+        }
+        // The English titles reach past the middle of the smallest window.
+        QCOMPARE(pastTheMiddle, english);
+        if (english) {
+            f.a().chineseAction()->trigger();
+            settle();
+            pastTheMiddle = false;
+            placed(QStringLiteral("back in Chinese"));
+            QVERIFY(!pastTheMiddle);
         }
     }
 

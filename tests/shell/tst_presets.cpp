@@ -7,6 +7,7 @@
 
 #include "FileTargets.h"
 #include "PlainFile.h"
+#include "ReadRights.h"
 #include "Protocol.h"
 
 #include <QDirIterator>
@@ -404,11 +405,11 @@ private slots:
 
     void unreadableFile()
     {
-        if (geteuid() == 0)
-            QSKIP("root reads a file whatever its permissions");
+        RUN_WITHOUT_READ_RIGHTS();
         const QString path = f->dir.filePath(QStringLiteral("data/locked.fz"));
         QVERIFY(writeFile(path, QByteArray(276, '\1')));
         QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        REQUIRE_UNREADABLE(path);
         const QByteArray block = paramBytes();
         f->prompts.files << path;
         f->a().loadFromPcAction()->trigger();

@@ -16,6 +16,7 @@
 
 #include "DeviceEmulator.h"
 #include "PortList.h"
+#include "ReadRights.h"
 #include "UpdateDialog.h"
 #include "UpdateTestSupport.h"
 #include "UpdateThread.h"
@@ -348,6 +349,8 @@ private slots:
     void refusedFiles()
     {
         QFETCH(QString, choice);
+        if (choice == "unreadable")
+            RUN_WITHOUT_READ_RIGHTS();
         setUpPorts({Good});
         const QString path = dir.filePath(choice + ".bin");
         if (choice == "cancelled") {
@@ -366,8 +369,7 @@ private slots:
             else if (choice == "unreadable") {
                 QVERIFY(writeFile(path, patternImage(10)));
                 QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
-                if (QFile(path).open(QIODevice::ReadOnly))
-                    QSKIP("this user reads files without read permission");
+                REQUIRE_UNREADABLE(path);
             }
             choose(path);
         }

@@ -1,7 +1,10 @@
 #include "PseudoTerminal.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <memory>
 #include <vector>
 
@@ -29,11 +32,12 @@ bool PseudoTerminal::fail(const char *what)
 namespace {
 
 // Serial clients lock their port with a file "LCK..pts_N" in the first
-// usable of these folders. A client whose own emulator pulled the plug may
-// still hold the lock of a number the system hands out again.
-bool lockedByAClient(const QString &slavePath)
+// usable of these folders. A client that opened the line by the system's
+// name (not through the link) may still hold the lock of a number the
+// system hands out again.
+bool lockedByAClient(const QString &node)
 {
-    QString name = slavePath;
+    QString name = node;
     if (name.startsWith(QLatin1String("/dev/")))
         name.remove(0, 5);
     name.replace(QLatin1Char('/'), QLatin1Char('_'));
@@ -55,15 +59,41 @@ bool PseudoTerminal::open()
     for (int attempt = 0; attempt < 32; ++attempt) {
         if (!openOnce())
             return false;
-        if (!lockedByAClient(path))
-            return true;
+        if (!lockedByAClient(node))
+            return makeLink();
         auto keep = std::make_unique<PseudoTerminal>();
         std::swap(keep->master, master);
         std::swap(keep->slave, slave);
         std::swap(keep->watch, watch);
         held.push_back(std::move(keep));
     }
-    return openOnce();
+    return openOnce() && makeLink();
+}
+
+bool PseudoTerminal::makeLink()
+{
+    if (!folder) {
+        folder = std::make_unique<QTemporaryDir>(QDir::tempPath()
+                                                 + QStringLiteral("/mirelix-line-XXXXXX"));
+        if (!folder->isValid()) {
+            error = QStringLiteral("no folder for the line's link: ") + folder->errorString();
+            folder.reset();
+            close();
+            return false;
+        }
+    }
+    path = folder->filePath(QStringLiteral("ttyUSB%1").arg(links++));
+    if (::symlink(QFile::encodeName(node).constData(), QFile::encodeName(path).constData()) != 0)
+        return fail("symlink");
+    linked = true;
+    return true;
+}
+
+void PseudoTerminal::removeLink()
+{
+    if (linked)
+        ::unlink(QFile::encodeName(path).constData());
+    linked = false;
 }
 
 bool PseudoTerminal::openOnce()
@@ -80,7 +110,7 @@ bool PseudoTerminal::openOnce()
     const char *name = ::ptsname(master);
     if (!name)
         return fail("ptsname");
-    path = QString::fromLocal8Bit(name);
+    node = QString::fromLocal8Bit(name);
     slave = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (slave < 0)
         return fail("open slave");
@@ -130,6 +160,8 @@ void PseudoTerminal::followClients()
 
 void PseudoTerminal::close()
 {
+    // Before the number can go to anyone else.
+    removeLink();
     if (watch >= 0)
         ::close(watch);
     watch = -1;

@@ -2,9 +2,20 @@
 // A pseudo-terminal pair in raw mode. The master is the device's end; one
 // slave descriptor stays open in here so that the master reads no hang-up
 // while no client has the slave open, or after a client has closed it.
+//
+// Clients reach the slave only through a symlink in a folder of this
+// object's own (slavePath()), never by the system's name: the system hands
+// a closed pair's number to the next process that asks, so a client that
+// opened /dev/pts/N again after the line had gone could reach another
+// process's line. The link goes before the pair closes, as a pulled
+// adapter's device file goes, so that such an open finds nothing; each
+// opening gets a link of its own name.
 
 #include <QByteArray>
 #include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
 
 class PseudoTerminal
 {
@@ -18,6 +29,8 @@ public:
     void close();
     bool isOpen() const { return master >= 0; }
     int masterFd() const { return master; }
+    // The link clients open; after close() the name it had, which then
+    // leads nowhere.
     QString slavePath() const { return path; }
     QString errorString() const { return error; }
 
@@ -41,6 +54,8 @@ public:
 
 private:
     bool openOnce();
+    bool makeLink();
+    void removeLink();
     bool fail(const char *what);
 
     int master = -1;
@@ -48,6 +63,10 @@ private:
     int watch = -1; // inotify on the slave's node: its opens and closes
     int clients = 0;
     int sessions = 0;
-    QString path;
+    int links = 0;                         // links made so far, each with a name of its own
+    std::unique_ptr<QTemporaryDir> folder; // where the links live, made at the first open
+    QString node;                          // the system's name of the slave
+    QString path;                          // the link to it
+    bool linked = false;                   // path stands and leads to node
     QString error;
 };
