@@ -78,6 +78,7 @@ private slots:
     void faultSplitAnswer();
     void unplugErrorsTheClient();
     void unplugAfterFrames();
+    void faultPushTakenWhole();
 
     void unreadAnswersAreLostOnClose_data();
     void unreadAnswersAreLostOnClose();
@@ -185,6 +186,21 @@ void TestDeviceEmulator::deviceCommands()
     if (slot)
         QCOMPARE(device->presetSlot(slot).toHex(' '), slotAfter.toHex(' '));
     QCOMPARE(device->isLocked(), quint8(bodyAfter.at(273)) != 0);
+}
+
+// Switched on, a pushed body lands whole, master volumes included, until the
+// switches are cleared.
+void TestDeviceEmulator::faultPushTakenWhole()
+{
+    const QByteArray start = patternBody(1);
+    const QByteArray pushed = patternBody(99);
+    device->setBody(start);
+    device->setPushTakenWhole(true);
+    QCOMPARE(client->exchange(frameOf(hex("06 05") + pushed), 7), ackFrame(6, 5));
+    QCOMPARE(device->body().toHex(' '), pushed.toHex(' '));
+    device->clearFaults();
+    QCOMPARE(client->exchange(frameOf(hex("06 05") + start), 7), ackFrame(6, 5));
+    QCOMPARE(device->body().toHex(' '), withBytes(start, 263, pushed.mid(263, 9)).toHex(' '));
 }
 
 void TestDeviceEmulator::storedPresetSurvivesFactoryReset()
