@@ -113,6 +113,9 @@ private:
     void applyLockState();
     void updateLockButton();
     void loadPresetFile();
+    // A body taken in (a dump, a recalled preset, a preset file): its
+    // values, its lock and its current preset, all shown.
+    void showLoadedBody();
     void savePresetFile();
     void showHint(const char *text);
 
