@@ -40,7 +40,8 @@ public:
     static bool factoryResetPending;
     static int skin;                       // 1 at start
     static int language;                   // 0 Chinese, 1 English
-    static QByteArray fileBuffer;          // last preset file read, pushed by (6,5)
+    static QByteArray fileBuffer;          // pushed by (6,5): the last preset file
+                                           // loaded, with the panel's master volumes
     static quint8 sequence;
     static QStringList addressParts;
     static QString deviceAddress;

@@ -114,6 +114,9 @@ private:
     void updateLockButton();
     void placeLockButton();
     void loadPresetFile();
+    // A body taken in (a dump, a recalled preset, a preset file): its
+    // values, its lock and its current preset, all shown.
+    void showLoadedBody();
     void savePresetFile();
     void showHint(const char *text);
 

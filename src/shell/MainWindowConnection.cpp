@@ -148,15 +148,11 @@ void MainWindow::finishBeforeExit()
 
 void MainWindow::onDeviceLoaded(DeviceConnection::Load what)
 {
-    homeWindow->updateData();
-    // The volume page shows values of the block too.
-    systemWindows->updateData();
-    if (what == DeviceConnection::Load::DataBlock)
+    if (what != DeviceConnection::Load::DataBlock) {
+        // A recalled preset brings its lock byte as a dump does.
+        showLoadedBody();
         return;
-    // A recalled preset brings a lock byte too, but only a full dump puts
-    // the pages' and menus' enabled state in line with it.
-    if (what == DeviceConnection::Load::FullDump)
-        applyLockState();
-    updateLockButton();
-    updateModeChecks(AllData::params.userMode, 0);
+    }
+    homeWindow->updateData();
+    systemWindows->updateData();
 }

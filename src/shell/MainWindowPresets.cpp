@@ -115,14 +115,28 @@ void MainWindow::loadPresetFile()
                                        QMessageBox::Ok);
         return;
     }
-    AllData::fileBuffer = bytes;
-    // The body reader consumes what it reads; (6,5) carries the buffer whole.
-    QByteArray body = AllData::fileBuffer;
+    // The body reader consumes what it reads.
+    QByteArray body = bytes;
     AllData::modelFromBytes(body);
-    // The volumes never come from a file.
+    // The volumes never come from a file, neither here nor on the device,
+    // whatever it does with a push's volume bytes: (6,5) carries the panel's.
+    // The body keeps every byte it reads, so the push is the file's bytes
+    // but for those nine.
     AllData::volumesFromBytes(volumesBackup);
-    homeWindow->updateData();
+    AllData::fileBuffer = AllData::modelToBytes();
+    // The file's lock byte and preset number are the device's once pushed.
+    showLoadedBody();
     sendCommand(Channel::Device, DeviceCode::PushPreset, -1, -1);
+}
+
+void MainWindow::showLoadedBody()
+{
+    homeWindow->updateData();
+    // The volume page shows values of the block too.
+    systemWindows->updateData();
+    applyLockState();
+    updateLockButton();
+    updateModeChecks(AllData::params.userMode, kRecallMenu);
 }
 
 void MainWindow::onUserModeSave(QAction *action)

@@ -164,9 +164,13 @@ void SystemWindows::maximumLowered(int row, int value)
         numToLineEdit(row + 3)->setText(QString::number(value));
         sendDataChange(rc.channel, Code::PowerOnVolume, -1);
     }
+    // The device is told of the lowered master volume as the home page's
+    // slider would tell it, before the maximum: otherwise it plays on above
+    // the maximum the panel shows, and a reconnect brings that back.
     if (rec.volume > value) {
         rec.volume = static_cast<uint8_t>(value);
         emit sigSliderValue(row);
+        sendDataChange(rc.channel, Code::Level, -1);
     }
     sendDataChange(rc.channel, Code::MaxVolume, -1);
 }

@@ -2,7 +2,8 @@
 // The volume-settings page: maximum and power-on volumes of music,
 // microphone and effect, one slider and one number field per row. Every
 // change is stored at once and reported; a maximum that pulls a master volume
-// down also reports that row on sigSliderValue.
+// down reports that row on sigSliderValue and the lowered volume as a level
+// change of its own.
 
 #include <QWidget>
 

@@ -81,6 +81,7 @@ private slots:
     void unplugAfterFrames();
     void lineGoesWithItsLink_data();
     void lineGoesWithItsLink();
+    void faultPushTakenWhole();
 
     void unreadAnswersAreLostOnClose_data();
     void unreadAnswersAreLostOnClose();
@@ -188,6 +189,21 @@ void TestDeviceEmulator::deviceCommands()
     if (slot)
         QCOMPARE(device->presetSlot(slot).toHex(' '), slotAfter.toHex(' '));
     QCOMPARE(device->isLocked(), quint8(bodyAfter.at(273)) != 0);
+}
+
+// Switched on, a pushed body lands whole, master volumes included, until the
+// switches are cleared.
+void TestDeviceEmulator::faultPushTakenWhole()
+{
+    const QByteArray start = patternBody(1);
+    const QByteArray pushed = patternBody(99);
+    device->setBody(start);
+    device->setPushTakenWhole(true);
+    QCOMPARE(client->exchange(frameOf(hex("06 05") + pushed), 7), ackFrame(6, 5));
+    QCOMPARE(device->body().toHex(' '), pushed.toHex(' '));
+    device->clearFaults();
+    QCOMPARE(client->exchange(frameOf(hex("06 05") + start), 7), ackFrame(6, 5));
+    QCOMPARE(device->body().toHex(' '), withBytes(start, 263, pushed.mid(263, 9)).toHex(' '));
 }
 
 void TestDeviceEmulator::storedPresetSurvivesFactoryReset()

@@ -151,6 +151,7 @@ private slots:
     void programFramesAreAnswered_data();
     void programFramesAreAnswered();
     void dumpLoadsIntoTheModel();
+    void loadedFileLeavesBothSidesAlike_data();
     void loadedFileLeavesBothSidesAlike();
     void thousandRandomEdits();
 
@@ -282,9 +283,19 @@ void TestEmulatorModel::dumpLoadsIntoTheModel()
 }
 
 // The program loads a preset file but keeps its master volumes, then pushes
-// the file's bytes: afterwards the device must hold what the program shows.
+// the file's bytes with its own volumes: afterwards the device holds what the
+// program shows, whether it keeps its volumes on a push or takes it whole.
+void TestEmulatorModel::loadedFileLeavesBothSidesAlike_data()
+{
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("volumes kept") << false;
+    QTest::newRow("push taken whole") << true;
+}
+
 void TestEmulatorModel::loadedFileLeavesBothSidesAlike()
 {
+    QFETCH(bool, whole);
+    device->setPushTakenWhole(whole);
     QByteArray before(DeviceEmulator::BodySize, '\0');
     QByteArray file(DeviceEmulator::BodySize, '\0');
     for (int i = 0; i < before.size(); ++i) {
@@ -299,7 +310,7 @@ void TestEmulatorModel::loadedFileLeavesBothSidesAlike()
     QByteArray copy = file;
     AllData::modelFromBytes(copy);
     AllData::volumesFromBytes(volumes);
-    AllData::fileBuffer = file;
+    AllData::fileBuffer = AllData::modelToBytes();
     QCOMPARE(answerOf(AllData::buildFrame(6, 5, -1, -1)), QByteArray("\x06\x05\xF4", 3));
 
     const QByteArray program = AllData::modelToBytes();

@@ -622,6 +622,61 @@ private slots:
         QVERIFY(deviceFollows(device));
     }
 
+    // A maximum set below the master volume lowers the device's master
+    // volume too, in the order power-on, master, maximum; a reconnect then
+    // brings the lowered volume back, not the old one.
+    void aLoweredMaximumLowersTheDevicesMasterVolume_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("music slider") << 0 << false;
+        QTest::newRow("microphone typed") << 1 << true;
+        QTest::newRow("effect typed") << 2 << true;
+    }
+
+    void aLoweredMaximumLowersTheDevicesMasterVolume()
+    {
+        QFETCH(int, row);
+        QFETCH(bool, typed);
+        const int channel = row + 1;
+        DeviceEmulator *device = ports->add();
+        QVERIFY(connectDevice(*f));
+        const QString name = QStringList{"MusVol", "MicVol", "EffVol"}.at(row);
+        auto *strip = f->a().homeWindow()->findChild<QWidget *>(QStringLiteral("widget_vol"));
+        auto *homeSlider = strip->findChild<QSlider *>(QStringLiteral("Slider_") + name);
+        auto *homeField = strip->findChild<QLineEdit *>(QStringLiteral("lineEdit_") + name);
+        f->a().volumeAction()->trigger();
+        SystemWindows *page = f->a().systemWindows();
+        typeInto(page->numToLineEdit(row + 3), QStringLiteral("50"));
+        homeSlider->setValue(60);
+        QVERIFY(deviceFollows(device));
+        QCOMPARE(int(quint8(device->body().at(263 + row))), 60);
+        const int before = device->receivedCount();
+
+        if (typed)
+            typeInto(page->numToLineEdit(row), QStringLiteral("30"));
+        else
+            page->numToSlider(row)->setValue(30);
+        QCOMPARE(homeSlider->value(), 30);
+        QVERIFY(deviceFollows(device));
+        QCOMPARE(int(quint8(device->body().at(263 + row))), 30);
+        QList<QByteArray> channelFrames;
+        for (const QByteArray &frame : device->receivedFrames().mid(before)) {
+            if (quint8(frame.at(4)) == channel)
+                channelFrames << frame;
+        }
+        QCOMPARE(channelFrames, (QList<QByteArray>{frameOf(channel, 2), frameOf(channel, 1),
+                                                   frameOf(channel, 3)}));
+
+        f->a().disconnectAction()->trigger();
+        QVERIFY(waitForBox(f->prompts, QStringLiteral("连接已断开！")));
+        QTRY_COMPARE(f->a().connection()->state(), DeviceConnection::State::Disconnected);
+        QVERIFY(connectDevice(*f));
+        QCOMPARE(int(AllData::params.channels[row].volume), 30);
+        QCOMPARE(homeSlider->value(), 30);
+        QCOMPARE(homeField->text(), QStringLiteral("30"));
+    }
+
     void aStormOfSliderMovesEndsWithTheLastValue()
     {
         DeviceEmulator *device = ports->add();

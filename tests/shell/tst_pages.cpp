@@ -168,23 +168,54 @@ private slots:
         QCOMPARE(events.last(), QStringLiteral("home:5,4,0"));
     }
 
+    // A maximum below the master volume sends the lowered master volume
+    // itself, between the power-on volume it lowered and the maximum, as the
+    // home page's own slider would; the home page shows it and sends
+    // nothing of its own.
+    void loweredMaximumPullsPowerOnAndMasterDown_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<int>("powerOn");
+        QTest::addColumn<QStringList>("expected");
+        // Maximum 80, master 60: the new maximum is 30.
+        QTest::newRow("music typed, power-on above")
+            << 0 << true << 50 << QStringList{"vol:1,2,-1", "lowered:0", "vol:1,1,-1", "vol:1,3,-1"};
+        QTest::newRow("music slider, power-on above")
+            << 0 << false << 50 << QStringList{"vol:1,2,-1", "lowered:0", "vol:1,1,-1", "vol:1,3,-1"};
+        QTest::newRow("effect typed, power-on below")
+            << 2 << true << 10 << QStringList{"lowered:2", "vol:3,1,-1", "vol:3,3,-1"};
+        QTest::newRow("effect slider, power-on above")
+            << 2 << false << 50 << QStringList{"vol:3,2,-1", "lowered:2", "vol:3,1,-1", "vol:3,3,-1"};
+        QTest::newRow("microphone slider, power-on below")
+            << 1 << false << 10 << QStringList{"lowered:1", "vol:2,1,-1", "vol:2,3,-1"};
+    }
+
     void loweredMaximumPullsPowerOnAndMasterDown()
     {
-        ChannelParam &music = AllData::params.channels[0];
-        music.maxVolume = 80;
-        music.powerOnVolume = 50;
-        music.volume = 60;
+        QFETCH(int, row);
+        QFETCH(bool, typed);
+        QFETCH(int, powerOn);
+        QFETCH(QStringList, expected);
+        ChannelParam &rec = AllData::params.channels[row];
+        rec.maxVolume = 80;
+        rec.powerOnVolume = uint8_t(powerOn);
+        rec.volume = 60;
         home()->updateData();
         volumes()->updateData();
-        typeInto(volumes()->numToLineEdit(0), QStringLiteral("30"));
-        QCOMPARE(events, (QStringList{"vol:1,2,-1", "lowered:0", "vol:1,3,-1"}));
-        QCOMPARE(int(music.maxVolume), 30);
-        QCOMPARE(int(music.powerOnVolume), 30);
-        QCOMPARE(int(music.volume), 30);
-        QCOMPARE(volumes()->numToLineEdit(3)->text(), QStringLiteral("30"));
-        QCOMPARE(volumes()->numToSlider(3)->value(), 30);
-        QCOMPARE(homeWidget<QSlider>(QStringLiteral("Slider_MusVol"))->value(), 30);
-        QCOMPARE(homeWidget<QLineEdit>(QStringLiteral("lineEdit_MusVol"))->text(),
+        if (typed)
+            typeInto(volumes()->numToLineEdit(row), QStringLiteral("30"));
+        else
+            volumes()->numToSlider(row)->setValue(30);
+        QCOMPARE(events, expected);
+        QCOMPARE(int(rec.maxVolume), 30);
+        QCOMPARE(int(rec.powerOnVolume), qMin(powerOn, 30));
+        QCOMPARE(int(rec.volume), 30);
+        QCOMPARE(volumes()->numToLineEdit(row + 3)->text(), QString::number(qMin(powerOn, 30)));
+        QCOMPARE(volumes()->numToSlider(row + 3)->value(), qMin(powerOn, 30));
+        const char *const names[] = {"MusVol", "MicVol", "EffVol"};
+        QCOMPARE(homeWidget<QSlider>(QStringLiteral("Slider_") + names[row])->value(), 30);
+        QCOMPARE(homeWidget<QLineEdit>(QStringLiteral("lineEdit_") + names[row])->text(),
                  QStringLiteral("30"));
     }
 
@@ -200,8 +231,15 @@ private slots:
         // Start: maximum 50, power-on 20, master 40 on every channel.
         QTest::newRow("maximum equal to the master volume")
             << 1 << false << 40 << 40 << 20 << 40 << QStringList{"vol:2,3,-1"};
+        QTest::newRow("typed maximum equal to the master volume")
+            << 0 << true << 40 << 40 << 20 << 40 << QStringList{"vol:1,3,-1"};
+        QTest::newRow("maximum equal to the power-on volume")
+            << 2 << false << 20 << 20 << 20 << 20
+            << QStringList{"lowered:2", "vol:3,1,-1", "vol:3,3,-1"};
         QTest::newRow("raised maximum raises nothing")
             << 2 << true << 70 << 70 << 20 << 40 << QStringList{"vol:3,3,-1"};
+        QTest::newRow("raised maximum slider raises nothing")
+            << 0 << false << 75 << 75 << 20 << 40 << QStringList{"vol:1,3,-1"};
         QTest::newRow("typed maximum above 80") << 0 << true << 95 << 80 << 20 << 40
                                                 << QStringList{"vol:1,3,-1"};
         QTest::newRow("power-on slider above the maximum")

@@ -74,6 +74,36 @@ class TestPresets : public QObject
         return out;
     }
 
+    // What the window shows of the lock and the current preset.
+    void showsLock(bool locked, int preset)
+    {
+        QCOMPARE(f->a().lockAction()->isChecked(), locked);
+        QCOMPARE(f->a().unlockAction()->isChecked(), !locked);
+        QCOMPARE(f->a().homeWindow()->isEnabled(), !locked);
+        QCOMPARE(f->a().systemWindows()->isEnabled(), !locked);
+        for (QMenu *menu : {f->a().storeMenu(), f->a().recallMenu(), f->a().languageMenu()})
+            QCOMPARE(menu->menuAction()->isEnabled(), !locked);
+        for (QAction *item : {f->a().aboutAction(), f->a().restoreFactoryAction(),
+                              f->a().volumeAction()})
+            QCOMPARE(item->isEnabled(), !locked);
+        const QString icon = locked ? QStringLiteral(":/img/image/Lock .png")
+                                    : QStringLiteral(":/img/image/UnLock.png");
+        QCOMPARE(f->a().lockButton()->icon().pixmap(16).toImage(),
+                 QIcon(icon).pixmap(16).toImage());
+        QCOMPARE(checked(true), preset ? QList<int>{preset} : QList<int>{});
+    }
+
+    // The push of the last loaded file, as the device heard it.
+    QByteArray lastPush(int fromFrame) const
+    {
+        QByteArray push;
+        for (const QByteArray &frame : device->receivedFrames().mid(fromFrame)) {
+            if (frame.mid(4, 2) == QByteArray("\x06\x05", 2))
+                push = frame;
+        }
+        return push;
+    }
+
     // The user edits music band 1 on the page.
     void editMusicGain(int gainDb)
     {
@@ -247,20 +277,126 @@ private slots:
         QCOMPARE(f->prompts.records.at(0).kind, QStringLiteral("open"));
         QCOMPARE(f->prompts.records.at(0).title, QStringLiteral("打开数据"));
         QCOMPARE(f->prompts.records.at(0).text, QStringLiteral("data|Fenzo Files(*.fz)"));
-        QCOMPARE(AllData::fileBuffer, other);
         QCOMPARE(AllData::volumesToBytes(), volumes);
+        // The panel's volumes in place of the file's, in the body's order.
         QByteArray expected = other;
-        for (int i = 0; i < volumes.size(); ++i)
-            expected[263 + i] = volumes.at(i);
-        QCOMPARE(AllData::modelToBytes().left(263), expected.left(263));
+        expected.replace(263, 9, fileBytes.mid(263, 9));
+        QCOMPARE(AllData::modelToBytes(), expected);
+        QCOMPARE(AllData::fileBuffer, expected);
         QVERIFY(waitForBox(f->prompts, QStringLiteral("数据更新完成！")));
-        QByteArray push;
-        for (const QByteArray &frame : device->receivedFrames().mid(framesBefore)) {
-            if (frame.mid(4, 2) == QByteArray("\x06\x05", 2))
-                push = frame;
-        }
+        const QByteArray push = lastPush(framesBefore);
         QCOMPARE(push, frameOf(6, 5));
-        QCOMPARE(push.mid(6, 276), other);
+        QCOMPARE(push.mid(6, 276), expected);
+        QVERIFY(deviceFollows(device));
+    }
+
+    // The file's own volumes never reach the device, whether it keeps its
+    // own on a push or takes the push whole: the push carries the panel's,
+    // every other byte as the file has it.
+    void aLoadedFilePushesThePanelsVolumes_data()
+    {
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("a device that keeps its volumes") << false;
+        QTest::newRow("a device that takes the push whole") << true;
+    }
+
+    void aLoadedFilePushesThePanelsVolumes()
+    {
+        QFETCH(bool, whole);
+        device->setPushTakenWhole(whole);
+        f->a().volumeAction()->trigger();
+        typeInto(f->a().systemWindows()->numToLineEdit(3), QStringLiteral("5"));
+        typeInto(f->a().systemWindows()->numToLineEdit(0), QStringLiteral("70"));
+        auto *strip = f->a().homeWindow()->findChild<QWidget *>(QStringLiteral("widget_vol"));
+        strip->findChild<QSlider *>(QStringLiteral("Slider_MusVol"))->setValue(10);
+        QVERIFY(deviceFollows(device));
+        const QByteArray volumes = AllData::modelToBytes().mid(263, 9);
+
+        QByteArray file = AllData::modelToBytes();
+        file[kCentreLevel] = char(quint8(file.at(kCentreLevel)) ^ 0x21);
+        const char fileVolumes[9] = {30, 31, 32, 60, 61, 62, 20, 21, 22};
+        file.replace(263, 9, QByteArray(fileVolumes, 9));
+        const QString path = f->dir.filePath(QStringLiteral("data/volumes.fz"));
+        QVERIFY(writeFile(path, file));
+        f->prompts.files << path;
+        const int framesBefore = device->receivedCount();
+        f->a().loadFromPcAction()->trigger();
+        QVERIFY(waitForBox(f->prompts, QStringLiteral("数据更新完成！")));
+        QByteArray expected = file;
+        expected.replace(263, 9, volumes);
+        QCOMPARE(lastPush(framesBefore).mid(6, 276).toHex(' '), expected.toHex(' '));
+        QCOMPARE(AllData::modelToBytes().toHex(' '), expected.toHex(' '));
+        QVERIFY(deviceFollows(device));
+        QCOMPARE(f->a().systemWindows()->numToLineEdit(0)->text(), QStringLiteral("70"));
+
+        // Connected again, the panel shows the volumes it showed.
+        f->a().disconnectAction()->trigger();
+        QVERIFY(waitForBox(f->prompts, QStringLiteral("连接已断开！")));
+        QTRY_COMPARE(stage(), State::Disconnected);
+        QVERIFY(connectDevice(*f));
+        QCOMPARE(strip->findChild<QLineEdit *>(QStringLiteral("lineEdit_MusVol"))->text(),
+                 QStringLiteral("10"));
+        QCOMPARE(AllData::modelToBytes().toHex(' '), expected.toHex(' '));
+    }
+
+    // A file's lock byte and preset number show as a dump's would: locked,
+    // 关闭 checked alone, pages and menus disabled, its preset checked; 打开
+    // then unlocks with (6,7,0).
+    void aLockedFileLocksThePanel()
+    {
+        QByteArray file = AllData::modelToBytes();
+        file[kLockByte] = char(1);
+        file[kPresetByte] = char(5);
+        const QString path = f->dir.filePath(QStringLiteral("data/locked.fz"));
+        QVERIFY(writeFile(path, file));
+        f->prompts.files << path;
+        f->a().loadFromPcAction()->trigger();
+        QVERIFY(waitForBox(f->prompts, QStringLiteral("数据更新完成！")));
+        QVERIFY(deviceFollows(device));
+        QVERIFY(device->isLocked());
+        QCOMPARE(int(quint8(device->body().at(kPresetByte))), 5);
+        showsLock(true, 5);
+        if (QTest::currentTestFailed())
+            return;
+
+        // The lock in force: nothing changes, nothing is sent.
+        const int frames = device->receivedCount();
+        f->a().lockAction()->trigger();
+        QTest::qWait(100);
+        QCOMPARE(device->receivedCount(), frames);
+        showsLock(true, 5);
+        if (QTest::currentTestFailed())
+            return;
+
+        f->a().unlockAction()->trigger();
+        QTRY_VERIFY(!device->isLocked());
+        QCOMPARE(device->receivedFrames().mid(frames),
+                 QList<QByteArray>{AllData::envelope(QByteArray("\x06\x07\x00", 3))});
+        showsLock(false, 5);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(deviceFollows(device));
+    }
+
+    // A recalled preset whose lock byte differs from the panel's shows its
+    // lock as a dump's would.
+    void aRecalledLockedPresetLocksThePanel()
+    {
+        QByteArray preset = device->body();
+        preset[kLockByte] = char(1);
+        preset[kPresetByte] = char(4);
+        device->setPresetSlot(4, preset);
+        f->a().recallAction(3)->trigger();
+        QVERIFY(waitForBox(f->prompts, QStringLiteral("调用模式完成！")));
+        QCOMPARE(int(AllData::params.panelLock), 1);
+        showsLock(true, 4);
+        if (QTest::currentTestFailed())
+            return;
+        f->a().unlockAction()->trigger();
+        QTRY_VERIFY(!device->isLocked());
+        showsLock(false, 4);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(deviceFollows(device));
     }
 

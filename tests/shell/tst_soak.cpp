@@ -7,7 +7,10 @@
 // exactly one "连接超时", and one the user ended with none, unless the
 // adapter was pulled on its way out: then one when work was still queued,
 // none when nothing but the notice was owed, and either when only the
-// message on the line was work, whose answer may have come before the pull.
+// message on the line was work, whose answer may have come before the pull;
+// what the window shows of the lock and the current preset (lock items,
+// lock button, pages and menus enabled, preset marks) and of the volumes
+// is what the block, and so the device, holds.
 // Seeded random sequences against emulated devices on pseudo-terminals,
 // each ending connected, with a few more steps on the line before the
 // checks; a failing seed prints which check failed and what it did.
@@ -17,10 +20,16 @@
 #include "DeviceShell.h"
 
 #include <QAbstractSlider>
+#include <QComboBox>
+#include <QMouseEvent>
 #include <QMutexLocker>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QToolButton>
+
+#include "Chartview.h"
+#include "DSlider.h"
+#include "SwitchButton.h"
 
 #include <cstdio>
 #include <map>
@@ -30,6 +39,8 @@ namespace {
 const QList<quint32> kSeeds = {3, 11, 17, 23, 42, 57, 64, 71, 88, 95, 101, 123};
 constexpr int kSteps = 24;
 constexpr int kPresetByte = 275; // of the body
+constexpr int kLockByte = 273;
+constexpr int kVolumesByte = 263; // the nine master, power-on and maximum volumes
 // Steps once connected at the end, on the same line, before the checks.
 constexpr int kFinalSteps = 8;
 
@@ -42,6 +53,7 @@ struct Faults
     bool noise = false;  // unasked garbage on the line
     bool pulls = false;  // the adapter pulled, and another plugged in
     int spare = 0;       // a silent second adapter: 0 none, 1 listed after, 2 before
+    bool pushWhole = false; // a pushed file taken whole, its volumes too
 };
 
 QString describe(const Faults &f)
@@ -52,7 +64,8 @@ QString describe(const Faults &f)
         .arg(f.twice ? ", answers twice" : "")
         .arg(f.noise ? ", noise" : "")
         .arg(f.pulls ? ", pulled adapters" : "")
-        .arg(f.spare == 1 ? ", a silent adapter after" : f.spare == 2 ? ", a silent adapter before" : "");
+        .arg(f.spare == 1 ? ", a silent adapter after" : f.spare == 2 ? ", a silent adapter before" : "")
+        + (f.pushWhole ? QStringLiteral(", pushes taken whole") : QString());
 }
 
 bool isHandshake(const QByteArray &frame)
@@ -87,6 +100,10 @@ class TestSoak : public QObject
     // Device -> slot -> what was reported saved there last.
     std::map<const DeviceEmulator *, std::map<int, Saved>> saved;
     QStringList savedFiles;
+    int volumeEdits = 0;
+    int mastersLowered = 0; // by a maximum set below them
+    int filesLoaded = 0;
+    int filesLoadedOther = 0; // with another lock byte or preset number than the panel's
     QStringList log;
     QElapsedTimer clock;
     int pulledWhileHeld = 0;
@@ -149,6 +166,15 @@ class TestSoak : public QObject
         if (faults.noise)
             d->setNoise(QByteArray("\x55\x00\xAA\x13\x37\xC3", 6).repeated(1 + below(500)),
                         40 + below(300));
+        d->setPushTakenWhole(faults.pushWhole);
+        // Some slots were stored while the device was locked.
+        for (int n = 1; n <= 8; ++n) {
+            if (chance(20)) {
+                QByteArray slot = d->presetSlot(n);
+                slot[kLockByte] = char(1);
+                d->setPresetSlot(n, slot);
+            }
+        }
         return d;
     }
 
@@ -166,6 +192,12 @@ class TestSoak : public QObject
             controls << e;
         for (QToolButton *b : home->findChildren<QToolButton *>())
             controls << b;
+        for (QComboBox *c : home->findChildren<QComboBox *>())
+            controls << c;
+        for (SwitchButton *b : home->findChildren<SwitchButton *>())
+            controls << b;
+        for (Chartview *c : home->findChildren<Chartview *>())
+            controls << c;
         QList<QWidget *> usable;
         for (QWidget *w : controls) {
             if (w->isVisible() && w->isEnabled())
@@ -188,6 +220,96 @@ class TestSoak : public QObject
         } else if (auto *b = qobject_cast<QToolButton *>(w)) {
             note(QStringLiteral("click %1").arg(where));
             b->click();
+        } else if (auto *c = qobject_cast<QComboBox *>(w)) {
+            const int index = below(c->count());
+            note(QStringLiteral("choose %1 in %2").arg(index).arg(where));
+            c->setCurrentIndex(index);
+        } else if (auto *b = qobject_cast<SwitchButton *>(w)) {
+            note(QStringLiteral("switch %1").arg(where));
+            QTest::mouseClick(b, Qt::LeftButton);
+        } else if (auto *c = qobject_cast<Chartview *>(w)) {
+            dragOnChart(c, where);
+        }
+    }
+
+    // A press on a band's handle (or anywhere), a few moves with the button
+    // held, the release.
+    void dragOnChart(Chartview *chart, const QString &where)
+    {
+        const EqCurveParams curve = chart->getParams();
+        QPoint from(below(chart->width()), below(chart->height()));
+        if (curve.bandCount > 0 && chance(70)) {
+            const int band = below(curve.bandCount);
+            from = chart->pointAt(curve.freq[band], curve.gain[band]).toPoint();
+        }
+        const Qt::MouseButton button = chance(75) ? Qt::LeftButton : Qt::RightButton;
+        QPoint to = from;
+        QTest::mousePress(chart, button, Qt::NoModifier, from);
+        for (int i = 1 + below(3); i > 0; --i) {
+            to = QPoint(below(chart->width()), below(chart->height()));
+            QMouseEvent move(QEvent::MouseMove, to, chart->mapToGlobal(to), Qt::NoButton, button,
+                             Qt::NoModifier);
+            QApplication::sendEvent(chart, &move);
+        }
+        QTest::mouseRelease(chart, button, Qt::NoModifier, to);
+        note(QStringLiteral("%1 drag on %2 from (%3, %4) to (%5, %6), selected %7")
+                 .arg(button == Qt::LeftButton ? "left" : "right", where)
+                 .arg(from.x()).arg(from.y()).arg(to.x()).arg(to.y())
+                 .arg(chart->selectedIndex()));
+    }
+
+    // The volume page, opened from its menu item as a user opens it, and one
+    // of its six sliders or fields edited: maxima raised and lowered across
+    // the master and power-on volumes.
+    void volumePage()
+    {
+        SystemWindows *page = f->a().systemWindows();
+        if (!page->isVisible() || chance(20)) {
+            if (!f->a().volumeAction()->isEnabled()) {
+                note(QStringLiteral("volume page: 音量设置 disabled (locked)"));
+                return;
+            }
+            note(QStringLiteral("open 音量设置"));
+            f->a().volumeAction()->trigger();
+        }
+        if (!page->isVisible() || !page->isEnabled()) {
+            note(QStringLiteral("volume page: nothing to edit (locked)"));
+            return;
+        }
+        ++volumeEdits;
+        const int row = below(6);
+        const QString name = page->numToSlider(row)->objectName();
+        // Now and then the master volume first, on the home page, which the
+        // maximum can then cross.
+        if (row < 3 && chance(40)) {
+            auto *strip = f->a().homeWindow()->findChild<QWidget *>(QStringLiteral("widget_vol"));
+            const QString names[] = {"Slider_MusVol", "Slider_MicVol", "Slider_EffVol"};
+            auto *slider = strip->findChild<QSlider *>(names[row]);
+            const int level = below(81);
+            note(QStringLiteral("edit home/%1 := %2").arg(names[row]).arg(level));
+            slider->setValue(level);
+        }
+        // Mostly near a volume it may cross: a maximum near the master or
+        // power-on volume, a power-on volume near the maximum.
+        const ChannelParam &rec = AllData::params.channels[row % 3];
+        const int near = row >= 3 ? rec.maxVolume : chance(70) ? rec.volume : rec.powerOnVolume;
+        const int value = chance(70) ? qBound(0, near + below(21) - 10, 80) : below(81);
+        const int master = rec.volume;
+        if (chance(50)) {
+            note(QStringLiteral("volume page %1 := %2").arg(name).arg(value));
+            page->numToSlider(row)->setValue(value);
+        } else {
+            const QString text = QString::number(chance(90) ? value : below(1000));
+            note(QStringLiteral("type %1 into %2").arg(text, page->numToLineEdit(row)->objectName()));
+            typeInto(page->numToLineEdit(row), text);
+        }
+        if (rec.volume < master) {
+            ++mastersLowered;
+            note(QStringLiteral("  master volume %1 lowered to %2").arg(master).arg(rec.volume));
+        }
+        if (chance(15)) {
+            note(QStringLiteral("close the volume page"));
+            f->a().volumeSubWindow()->close();
         }
     }
 
@@ -272,8 +394,35 @@ class TestSoak : public QObject
         note(QStringLiteral("save file %1").arg(name));
         f->a().storeToPcAction()->trigger();
         f->prompts.files.clear();
-        if (QFileInfo::exists(QStringLiteral("data/") + name + QStringLiteral(".fz")))
-            savedFiles << name + QStringLiteral(".fz");
+        const QString path = QStringLiteral("data/") + name + QStringLiteral(".fz");
+        if (!QFileInfo::exists(path))
+            return;
+        savedFiles << name + QStringLiteral(".fz");
+        QFile in(path);
+        if (chance(50) && in.open(QIODevice::ReadOnly))
+            writeVariant(in.readAll());
+    }
+
+    // A copy of a body with another lock byte, preset number and volumes,
+    // written as another program might have saved it.
+    void writeVariant(QByteArray bytes)
+    {
+        if (bytes.size() != kPresetByte + 1)
+            return;
+        bytes[kLockByte] = char(chance(50) ? 1 : 0);
+        bytes[kPresetByte] = char(below(10));
+        for (int i = 0; i < 9; ++i)
+            bytes[kVolumesByte + i] = char(below(81));
+        const QString name = QStringLiteral("v%1.fz").arg(savedFiles.size());
+        QFile out(QStringLiteral("data/") + name);
+        if (!holds(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size()
+                       && out.flush(),
+                   QStringLiteral("the variant %1 could not be written").arg(name)))
+            return;
+        out.close();
+        savedFiles << name;
+        note(QStringLiteral("  wrote %1: lock %2, preset %3").arg(name).arg(int(bytes[kLockByte]))
+                 .arg(int(bytes[kPresetByte])));
     }
 
     void pushFile()
@@ -281,10 +430,24 @@ class TestSoak : public QObject
         if (savedFiles.isEmpty() || !menuUsable(f->a().recallMenu()))
             return;
         const QString name = savedFiles.at(below(savedFiles.size()));
+        QFile file(QStringLiteral("data/") + name);
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        const bool other = bytes.size() == kPresetByte + 1
+                           && (quint8(bytes[kLockByte]) != AllData::params.panelLock
+                               || quint8(bytes[kPresetByte]) != AllData::params.userMode);
         f->prompts.files << name;
         note(QStringLiteral("load file %1 (push)").arg(name));
+        const int before = f->prompts.records.size();
         f->a().loadFromPcAction()->trigger();
         f->prompts.files.clear();
+        // Loaded now, rather than refused or held for later.
+        for (int i = before; i < f->prompts.records.size(); ++i) {
+            if (f->prompts.records.at(i).kind == QLatin1String("open")) {
+                ++filesLoaded;
+                filesLoadedOther += other ? 1 : 0;
+                break;
+            }
+        }
     }
 
     void lock()
@@ -414,27 +577,31 @@ class TestSoak : public QObject
         const int what = below(100);
         if (finalPhase) {
             // Connected to stay: the user's work and the line's losses.
-            if (what < 50)
+            if (what < 36)
                 edit();
-            else if (what < 75)
+            else if (what < 48)
+                volumePage();
+            else if (what < 68)
                 store();
-            else if (what < 83)
+            else if (what < 76)
                 recall();
-            else if (what < 88)
+            else if (what < 86)
                 pushFile();
             else if (what < 92)
                 lock();
             else if (what < 96 && faults.losses)
                 loseAFrame();
-        } else if (what < 40)
+        } else if (what < 30)
             edit();
-        else if (what < 48)
+        else if (what < 40)
+            volumePage();
+        else if (what < 46)
             store();
-        else if (what < 54)
+        else if (what < 51)
             recall();
-        else if (what < 57)
+        else if (what < 55)
             saveFile();
-        else if (what < 61)
+        else if (what < 62)
             pushFile();
         else if (what < 65)
             lock();
@@ -460,6 +627,7 @@ class TestSoak : public QObject
         if (faults.noise)
             device->setNoise(QByteArray("\x55\x00\xAA\x13\x37\xC3", 6).repeated(1 + below(500)),
                              40 + below(300));
+        device->setPushTakenWhole(faults.pushWhole);
     }
 
     // ---- the quiet line ----
@@ -515,11 +683,16 @@ class TestSoak : public QObject
         faults.noise = chance(30);
         faults.pulls = chance(50);
         faults.spare = chance(25) ? 1 + below(2) : 0;
+        faults.pushWhole = chance(50);
 
         f = std::make_unique<ShellFixture>([] { QDir().mkpath(QStringLiteral("data")); });
         devices.clear();
         saved.clear();
         savedFiles.clear();
+        volumeEdits = 0;
+        mastersLowered = 0;
+        filesLoaded = 0;
+        filesLoadedOther = 0;
         log.clear();
         pulledWhileHeld = 0;
         endsNotTheUsers = 0;
@@ -546,6 +719,11 @@ class TestSoak : public QObject
         }
         listPorts();
         note(QStringLiteral("seed %1: %2").arg(seed).arg(describe(faults)));
+
+        // Files of the soak's own, written before the program saves any.
+        QByteArray start = AllData::modelToBytes();
+        for (int i = below(3); i > 0; --i)
+            writeVariant(start);
 
         note(QStringLiteral("connect"));
         f->a().connectAction()->trigger();
@@ -581,9 +759,11 @@ class TestSoak : public QObject
         std::fprintf(stderr,
                      "seed %u: %s; %d slots checked, %d adapters pulled while held, %d ends not "
                      "the user's, %d pulls on the way out (%d with work queued, %d with work on "
-                     "the line)\n",
+                     "the line), %d volume-page edits (%d master volumes lowered), %d files loaded "
+                     "(%d with another lock or preset)\n",
                      seed, qPrintable(describe(faults)), checked, pulledWhileHeld, endsNotTheUsers,
-                     wayOutPulls, wayOutPullsOwing, wayOutPullsUncertain);
+                     wayOutPulls, wayOutPullsOwing, wayOutPullsUncertain, volumeEdits,
+                     mastersLowered, filesLoaded, filesLoadedOther);
         f->prompts.whileOpen = nullptr;
         f.reset();
         devices.clear();
@@ -597,6 +777,66 @@ class TestSoak : public QObject
             QTest::qFail(qPrintable(what), __FILE__, __LINE__);
         }
         return ok;
+    }
+
+    // What the window shows of the block's lock byte, current preset and
+    // volumes, where it differs from the block.
+    QStringList shownOtherwise() const
+    {
+        QStringList out;
+        const MainWindowAccess &a = f->a();
+        const bool locked = AllData::params.panelLock != 0;
+        const auto expect = [&out](bool ok, const QString &what) {
+            if (!ok)
+                out << what;
+        };
+        expect(a.lockAction()->isChecked() == locked, QStringLiteral("关闭's mark"));
+        expect(a.unlockAction()->isChecked() == !locked, QStringLiteral("打开's mark"));
+        expect(a.homeWindow()->isEnabled() == !locked, QStringLiteral("the home page"));
+        expect(a.systemWindows()->isEnabled() == !locked, QStringLiteral("the volume page"));
+        for (QMenu *menu : {a.storeMenu(), a.recallMenu(), a.languageMenu()})
+            expect(menu->menuAction()->isEnabled() == !locked, menu->title());
+        for (QAction *item : {a.aboutAction(), a.restoreFactoryAction(), a.volumeAction()})
+            expect(item->isEnabled() == !locked, item->text());
+        const QIcon icon(locked ? QStringLiteral(":/img/image/Lock .png")
+                                : QStringLiteral(":/img/image/UnLock.png"));
+        expect(a.lockButton()->icon().pixmap(16).toImage() == icon.pixmap(16).toImage(),
+               QStringLiteral("the lock button"));
+        for (int i = 0; i < 8; ++i) {
+            expect(a.recallAction(i)->isChecked() == (AllData::params.userMode == i + 1),
+                   QStringLiteral("recall mark M%1").arg(i + 1));
+        }
+        // No master or power-on volume above its maximum, as the pages allow.
+        for (int r = 0; r < 3; ++r) {
+            const ChannelParam &rec = AllData::params.channels[r];
+            expect(rec.volume <= rec.maxVolume && rec.powerOnVolume <= rec.maxVolume,
+                   QStringLiteral("channel %1's volumes %2 and %3 above its maximum %4")
+                       .arg(r + 1)
+                       .arg(rec.volume)
+                       .arg(rec.powerOnVolume)
+                       .arg(rec.maxVolume));
+        }
+        auto *strip = a.homeWindow()->findChild<QWidget *>(QStringLiteral("widget_vol"));
+        const QString names[] = {"MusVol", "MicVol", "EffVol"};
+        for (int r = 0; r < 3; ++r) {
+            const ChannelParam &rec = AllData::params.channels[r];
+            expect(strip->findChild<QLineEdit *>(QStringLiteral("lineEdit_") + names[r])->text()
+                           == QString::number(rec.volume)
+                       && strip->findChild<QSlider *>(QStringLiteral("Slider_") + names[r])->value()
+                              == qMin(int(rec.volume), 80),
+                   QStringLiteral("the home page's %1").arg(names[r]));
+        }
+        SystemWindows *page = a.systemWindows();
+        if (page->isVisible()) {
+            for (int row = 0; row < 6; ++row) {
+                const ChannelParam &rec = AllData::params.channels[row % 3];
+                const int value = row < 3 ? rec.maxVolume : rec.powerOnVolume;
+                expect(page->numToSlider(row)->value() == value
+                           && page->numToLineEdit(row)->text() == QString::number(value),
+                       QStringLiteral("the volume page's %1").arg(page->numToSlider(row)->objectName()));
+            }
+        }
+        return out;
     }
 
     void check()
@@ -623,6 +863,14 @@ class TestSoak : public QObject
         if (!holds(program == held,
                    QStringLiteral("the device holds another body (first difference at byte %1)")
                        .arg(first)))
+            return;
+        const QStringList shown = shownOtherwise();
+        if (!holds(shown.isEmpty(),
+                   QStringLiteral("the window shows otherwise than the block holds (lock %1, "
+                                  "preset %2): %3")
+                       .arg(AllData::params.panelLock)
+                       .arg(AllData::params.userMode)
+                       .arg(shown.join(QStringLiteral("; ")))))
             return;
         // Every slot reported saved holds what was saved there last, on
         // every device plugged in, or the connection the store was carried

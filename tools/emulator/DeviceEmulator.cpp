@@ -220,6 +220,12 @@ void DeviceEmulator::setUnplugAfter(int frames)
     faults.unplugAfter = qMax(0, frames);
 }
 
+void DeviceEmulator::setPushTakenWhole(bool on)
+{
+    QMutexLocker lock(&mutex);
+    faults.pushWhole = on;
+}
+
 void DeviceEmulator::setNoise(const QByteArray &bytes, int everyMs)
 {
     {
@@ -324,6 +330,7 @@ void DeviceEmulator::handleFrame(const QByteArray &frame, const QByteArray &payl
         } else if (!checkOk) {
             ++badChecks;        // a spoilt frame is not acted upon
         } else {
+            responder->pushTakenWhole = faults.pushWhole;
             answer = responder->answer(payload);
         }
     }

@@ -82,6 +82,9 @@ public:
     // Pull the plug once this many further frames have arrived (the last of
     // them unanswered); 0 turns it off.
     void setUnplugAfter(int frames);
+    // Take a pushed preset body (6,5) whole, its nine master volumes too, as
+    // a device may; off, the device keeps its own volumes on a push.
+    void setPushTakenWhole(bool on);
     void clearFaults();
 
 public slots:
@@ -117,6 +120,7 @@ private:
         bool twice = false;
         int unplugAfter = 0;
         QByteArray noise;
+        bool pushWhole = false;
     };
 
     mutable QMutex mutex;

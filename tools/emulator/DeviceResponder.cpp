@@ -94,11 +94,13 @@ QByteArray DeviceResponder::deviceCommand(const QByteArray &payload)
         break;
     }
     case 5: { // a whole body pushed from a preset file
-        // The program keeps its own master volumes when it loads a file and
-        // pushes it; the device keeps them too, so that both still agree.
+        // By default the device keeps its own master volumes on a push; one
+        // that takes the push whole is a switch away.
         const QByteArray volumes = body.bytes().mid(DeviceBody::VolumesOffset, DeviceBody::VolumesSize);
         if (!body.setBytes(values))
             return {};
+        if (pushTakenWhole)
+            break;
         for (int i = 0; i < DeviceBody::VolumesSize; ++i)
             body.set(DeviceBody::VolumesOffset + i, quint8(volumes[i]));
         break;

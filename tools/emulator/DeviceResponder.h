@@ -23,6 +23,8 @@ public:
     DeviceBody body;
     std::array<QByteArray, Slots> presets; // slot n at index n - 1
     FirmwareReceiver firmware;
+    // A pushed body replaces the master volumes too.
+    bool pushTakenWhole = false;
 
 private:
     QByteArray deviceCommand(const QByteArray &payload);
