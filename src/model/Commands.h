@@ -9,6 +9,8 @@
 
 #include <QByteArray>
 
+#include "LinkTypes.h"
+
 namespace Commands {
 
 // What the answer brings.
@@ -16,6 +18,13 @@ enum class Read {
     None,
     Body,  // the 276-byte body: a full dump or a recalled preset
     Block, // the channel's equaliser data block
+};
+
+// What the answer says of the request it answers.
+enum class Mark {
+    None,
+    Slot,    // a recalled body: after a recall of slot n the current preset is n
+    Channel, // an equaliser data block: its channel
 };
 
 struct Traits
@@ -29,10 +38,21 @@ struct Traits
     bool keyHasBand = false;
     // The answer's length is the frame's own (a body or a data block).
     bool longAnswer = false;
+    Mark mark = Mark::None;
 };
 
 Traits of(int channel, int code);
 // Of a whole frame: its channel and code bytes; a plain edit when it has none.
 Traits ofFrame(const QByteArray &frame);
+
+// The answer (as the reply checker cuts it, from its channel byte on) says
+// that it answers this request (a whole frame): it carries the mark the
+// request asked for. False where it carries none, or another one.
+bool saysItAnswers(const QByteArray &request, const QByteArray &answer);
+
+// A request that changes nothing on the device and whose answer says
+// nothing: the heartbeat. The device answers in the order it heard, so its
+// answer comes after every answer still owed to what went before it.
+SendPack fence();
 
 } // namespace Commands
