@@ -109,6 +109,8 @@ class TestSoak : public QObject
     bool userDisconnecting = false;
     DeviceConnection::State lastStage = DeviceConnection::State::Disconnected;
     bool finalPhase = false;
+    // Factory-reset questions still to be answered Yes, by readsCloseTogether.
+    int resetsToConfirm = 0;
 
     void note(const QString &what)
     {
@@ -208,6 +210,12 @@ class TestSoak : public QObject
     // or the end of a connection that lost something.
     void onBox(const PromptRecord &r)
     {
+        if (r.kind == QStringLiteral("question") && resetsToConfirm > 0) {
+            --resetsToConfirm;
+            f->prompts.answers = {QMessageBox::Yes};
+            note(QStringLiteral("  the reset question, Yes"));
+            return;
+        }
         if (r.text == QStringLiteral("连接超时")) {
             // Shown as the connection ends, before another starts.
             toldLost.insert(connectionNo);
@@ -302,6 +310,48 @@ class TestSoak : public QObject
         note(QStringLiteral("factory reset, Yes"));
         f->a().restoreFactoryAction()->trigger();
         f->prompts.answers.clear();
+    }
+
+    // A channel page's equaliser reset, on the page shown; false where none
+    // can be clicked (locked).
+    bool resetEqualiser(QTabWidget *tabs)
+    {
+        auto *button = tabs->currentWidget()->findChild<QToolButton *>(QStringLiteral("toolButton_reset"));
+        if (!button || !button->isVisible() || !button->isEnabled())
+            return false;
+        note(QStringLiteral("reset the equaliser of %1").arg(tabs->tabText(tabs->currentIndex())));
+        button->click();
+        return true;
+    }
+
+    // Two reads of one head close together, the second clicked while the
+    // first is on its way or just after, when late or repeated answers of
+    // the first may still come: two recalls, two equaliser resets of one
+    // channel, or two factory resets with their re-reads.
+    void readsCloseTogether()
+    {
+        const int kind = below(3);
+        const int gap = below(1501);
+        if (kind == 0) {
+            recall();
+            QTest::qWait(gap);
+            recall();
+        } else if (kind == 1) {
+            auto *tabs = f->a().homeWindow()->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+            tabs->setCurrentIndex(below(tabs->count()));
+            if (resetEqualiser(tabs)) {
+                QTest::qWait(gap);
+                resetEqualiser(tabs);
+            }
+        } else if (f->a().restoreFactoryAction()->isEnabled()) {
+            // The second one's question comes once the first re-read is in.
+            resetsToConfirm = 2;
+            note(QStringLiteral("factory reset"));
+            f->a().restoreFactoryAction()->trigger();
+            QTest::qWait(gap);
+            note(QStringLiteral("factory reset"));
+            f->a().restoreFactoryAction()->trigger();
+        }
     }
 
     void connectOrDisconnect(bool mayConnect = true)
@@ -409,6 +459,11 @@ class TestSoak : public QObject
             }
             leaveAndPull();
             QTest::qWait(below(120));
+            return;
+        }
+        if (chance(10)) {
+            readsCloseTogether();
+            QTest::qWait(chance(30) ? below(900) : below(120));
             return;
         }
         const int what = below(100);
@@ -529,6 +584,7 @@ class TestSoak : public QObject
         pulledOnThisWayOut = false;
         connectionNo = 0;
         toldLost.clear();
+        resetsToConfirm = 0;
         stepNo = 0;
         wayOutPullFrom = faults.pulls ? below(steps) : -1;
         finalPhase = false;
