@@ -262,11 +262,13 @@ class TestSoak : public QObject
                       users ? QStringLiteral("the user's") : QStringLiteral("not the user's")));
     }
 
-    void recall()
+    // Slot n, or one at random.
+    void recall(int n = 0)
     {
         if (!menuUsable(f->a().recallMenu()))
             return;
-        const int n = 1 + below(8);
+        if (n == 0)
+            n = 1 + below(8);
         note(QStringLiteral("recall M%1").arg(n));
         f->a().recallAction(n - 1)->trigger();
     }
@@ -330,13 +332,15 @@ class TestSoak : public QObject
     // channel, or two factory resets with their re-reads.
     void readsCloseTogether()
     {
-        const int kind = below(3);
+        const int kind = below(4);
         const int gap = below(1501);
-        if (kind == 0) {
-            recall();
+        if (kind < 2) {
+            // Two slots, so that the one taken for the other shows.
+            const int first = 1 + below(8);
+            recall(first);
             QTest::qWait(gap);
-            recall();
-        } else if (kind == 1) {
+            recall(1 + (first + below(7)) % 8);
+        } else if (kind == 2) {
             auto *tabs = f->a().homeWindow()->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
             tabs->setCurrentIndex(below(tabs->count()));
             if (resetEqualiser(tabs)) {
@@ -461,7 +465,8 @@ class TestSoak : public QObject
             QTest::qWait(below(120));
             return;
         }
-        if (chance(10)) {
+        // Most often where answers come after a resend, or twice.
+        if (chance(faults.twice || faults.delayMs > 500 ? 25 : 10)) {
             readsCloseTogether();
             QTest::qWait(chance(30) ? below(900) : below(120));
             return;
@@ -627,6 +632,10 @@ class TestSoak : public QObject
         lineFaults();
         for (int i = 0; i < kFinalSteps; ++i)
             step();
+        // Last, two reads close together, played out on the faulty line: a
+        // read taken for the other is then what the checks find.
+        readsCloseTogether();
+        QTest::qWait(2500);
         note(QStringLiteral("quiet line"));
         if (!holds(waitQuiet(), QStringLiteral("the line never went quiet at the end")))
             return;
