@@ -1,9 +1,10 @@
 #pragma once
 // What the protocol knows of each command, in one table that the send
-// queue, the reply checker and the device connection all read: whether its
-// answer brings values that replace the block's, whether it orders the
-// queue around it, how it merges with a newer command, and whether the
-// length of its answer comes from the frame. A command the table does not
+// queue, the reply checker, the link controller and the device connection
+// all read: whether its answer brings values that replace the block's,
+// whether it orders the queue around it, how it merges with a newer
+// command, whether the length of its answer comes from the frame, and what
+// its answer says of the request it answers. A command the table does not
 // name is a plain edit: acknowledged by its channel and code, merged with a
 // newer one of the same channel and code.
 

@@ -9,8 +9,9 @@
 // none when nothing but the notice was owed, and either when only the
 // message on the line was work, whose answer may have come before the pull.
 // Seeded random sequences against emulated devices on pseudo-terminals,
-// each ending connected, with a few more steps on the line before the
-// checks; a failing seed prints which check failed and what it did.
+// each ending connected, with a few more steps on the line and two reads
+// close together before the checks; a failing seed prints which check
+// failed and what it did.
 //
 // PANEL_SOAK_SEEDS="a b c" runs other seeds, PANEL_SOAK_STEPS longer ones.
 
