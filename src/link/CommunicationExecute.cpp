@@ -179,7 +179,9 @@ void CommunicationExecute::takeNextMessage()
 
 void CommunicationExecute::startMessage()
 {
-    awaiting = late.needsFence(currentMessage.replyHead) ? Awaiting::Fence : Awaiting::Answer;
+    // Unchecked, no answer is ever taken, the fence's neither.
+    const bool fence = checkFunc.load() && late.needsFence(currentMessage.replyHead);
+    awaiting = fence ? Awaiting::Fence : Awaiting::Answer;
     retryCount = kTransmissions - 1;
     sentAt.clear();
     sendMessage(onTheLine());
