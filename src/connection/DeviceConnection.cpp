@@ -37,15 +37,6 @@ bool linkUp(State s)
            || s == State::Closing;
 }
 
-// A command whose answer brings values that replace the block's, and the
-// channel whose equaliser block answers it (0: a body).
-bool isRead(int type, int code, int &block)
-{
-    const Commands::Read read = Commands::of(type, code).read;
-    block = read == Commands::Read::Block ? type : 0;
-    return read != Commands::Read::None;
-}
-
 } // namespace
 
 DeviceConnection::DeviceConnection(QTimer *heartbeatTimer, QObject *parent)
@@ -125,20 +116,21 @@ bool DeviceConnection::isOurs(const CommunicationType &link) const
 
 // ---- requests ----
 
-void DeviceConnection::send(int type, int code, int index, int extra)
+QByteArray DeviceConnection::send(int type, int code, int index, int extra)
 {
     SendPack pack = AllData::buildFrame(type, code, index, extra);
     emit disposeData({SerialLink::kind(), port}, pack);
+    return pack.frame;
 }
 
 void DeviceConnection::sendCommand(int type, int code, int index, int extra)
 {
     switch (stage) {
     case State::Established: {
-        send(type, code, index, extra);
-        int block = 0;
-        if (isRead(type, code, block)) {
-            awaitedBlock = block;
+        const QByteArray frame = send(type, code, index, extra);
+        // Its answer brings values that replace the block's.
+        if (Commands::ofFrame(frame).read != Commands::Read::None) {
+            awaitedRead = frame;
             enter(State::Reading);
         }
         return;
@@ -425,13 +417,14 @@ void DeviceConnection::onAnswer(const CommunicationType &link, QByteArray answer
 {
     if (answer.isEmpty())
         return;
+    const QByteArray whole = answer;
     const int t = quint8(answer.at(0));
     answer.remove(0, 1);
 
     if (!answer.isEmpty() && quint8(answer.at(0)) == Frame::DataBlockMarker
         && Channel::isChannel(t)) {
         if (isOurs(link))
-            onDataBlock(t, answer.mid(1));
+            onDataBlock(whole, answer.mid(1));
         return;
     }
     // Acknowledgements of channel commands, the heartbeat's echo.
@@ -505,7 +498,7 @@ void DeviceConnection::onFullDump(const QByteArray &rest)
 
 void DeviceConnection::onRecalledPreset(const QByteArray &rest)
 {
-    if (stage != State::Reading || awaitedBlock != 0)
+    if (stage != State::Reading || Commands::ofFrame(awaitedRead).read != Commands::Read::Body)
         return;
     QByteArray body = rest.mid(1);
     AllData::modelFromBytes(body);
@@ -515,10 +508,12 @@ void DeviceConnection::onRecalledPreset(const QByteArray &rest)
     emit hint("调用模式完成！");
 }
 
-void DeviceConnection::onDataBlock(int channel, const QByteArray &values)
+void DeviceConnection::onDataBlock(const QByteArray &answer, const QByteArray &values)
 {
-    if (stage != State::Reading || awaitedBlock != channel)
+    // The block says which channel's reset it answers.
+    if (stage != State::Reading || !Commands::saysItAnswers(awaitedRead, answer))
         return;
+    const int channel = quint8(answer.at(0));
     QByteArray block = values;
     AllData::dataBlockFromBytes(channel, block);
     emit loaded(Load::DataBlock);

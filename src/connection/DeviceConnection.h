@@ -144,8 +144,9 @@ private:
     void noticeSettled();
     void closeWhenSettled();
     void rereadAfterReset();
-    // Builds and sends whatever the stage, to the port shaken hands with.
-    void send(int type, int code, int index, int extra);
+    // Builds and sends whatever the stage, to the port shaken hands with;
+    // the frame sent.
+    QByteArray send(int type, int code, int index, int extra);
     void sendHeld();
     // An answer of the port shaken hands with, while the link is up.
     bool isOurs(const CommunicationType &link) const;
@@ -153,7 +154,8 @@ private:
     void onHandshakeAnswer(const CommunicationType &link);
     void onFullDump(const QByteArray &rest);
     void onRecalledPreset(const QByteArray &rest);
-    void onDataBlock(int channel, const QByteArray &values);
+    // The whole answer, and the block's values after its marker.
+    void onDataBlock(const QByteArray &answer, const QByteArray &values);
     void onPushAnswer();
     void onFactoryResetAnswer();
 
@@ -162,8 +164,8 @@ private:
     QStringList candidates;
     // The port asked for, then shaken hands with: "our port".
     QString port;
-    // Reading: the channel whose equaliser block is awaited, 0 for a preset.
-    int awaitedBlock = 0;
+    // Reading: the frame of the recall or equaliser reset on its way.
+    QByteArray awaitedRead;
     QList<Held> held;
     // Of the way out: the notice's answer (or its end) is in; the box is closed.
     bool noticeDone = false;

@@ -1,8 +1,10 @@
 #include "CommunicationExecute.h"
 
+#include "Commands.h"
 #include "CommunicationSerialPort.h"
 #include "MetaTypes.h"
 #include "SendLists.h"
+#include "VLSendDatahandle.h"
 
 #include <QMutexLocker>
 #include <QThread>
@@ -72,7 +74,7 @@ CommunicationExecute::Backlog CommunicationExecute::backlog()
 CommunicationExecute::Backlog CommunicationExecute::backlogHere() const
 {
     Backlog result;
-    if (inFlight) {
+    if (inFlight()) {
         result.messages.append(currentMessage);
         result.waitedMs = sentAt.isEmpty() ? 0 : clock.elapsed() - sentAt.first();
     }
@@ -151,7 +153,7 @@ void CommunicationExecute::forgetInFlight()
 {
     resendTimer->stop();
     retryCount = 0;
-    inFlight = false;
+    awaiting = Awaiting::Nothing;
     sentAt.clear();
     late.clear();
 }
@@ -163,7 +165,7 @@ void CommunicationExecute::takeNextMessage()
         if (currentMessage.frame.isEmpty() || currentMessage.kind.isEmpty()
             || unsigned(currentMessage.timeout) <= unsigned(kMinTimeoutMs)) {
             retryCount = 0;
-            inFlight = false;
+            awaiting = Awaiting::Nothing;
             return;
         }
         // Queued for a link that has gone since: dropped unsent, so that it
@@ -171,11 +173,27 @@ void CommunicationExecute::takeNextMessage()
         if (isForOpenPort(currentMessage))
             break;
     }
-    retryCount = kTransmissions - 1;
-    inFlight = true;
-    sentAt.clear();
     dropEarlierInput();
-    sendMessage(currentMessage);
+    startMessage();
+}
+
+void CommunicationExecute::startMessage()
+{
+    // Unchecked, no answer is ever taken, the fence's neither.
+    const bool fence = checkFunc.load() && late.needsFence(currentMessage.replyHead);
+    awaiting = fence ? Awaiting::Fence : Awaiting::Answer;
+    retryCount = kTransmissions - 1;
+    sentAt.clear();
+    sendMessage(onTheLine());
+}
+
+SendMesStr CommunicationExecute::onTheLine() const
+{
+    if (awaiting != Awaiting::Fence)
+        return currentMessage;
+    static const SendPack fence = Commands::fence();
+    return {currentMessage.kind, currentMessage.name, fence.frame, fence.replyHead,
+            VLSendDatahandle::timeoutFor(fence.frame)};
 }
 
 void CommunicationExecute::dropEarlierInput()
@@ -184,11 +202,6 @@ void CommunicationExecute::dropEarlierInput()
     // waits here.
     if (!checkFunc.load())
         return;
-    // Late answers that came while nothing was in flight are no longer
-    // awaited.
-    const qint64 now = clock.elapsed();
-    for (const QByteArray &buffer : qAsConst(readBuffers))
-        late.arrived(buffer, now);
     readBuffers.clear();
     if (device)
         device->discardInput();
@@ -196,14 +209,14 @@ void CommunicationExecute::dropEarlierInput()
 
 void CommunicationExecute::onUpdateWrite()
 {
-    if (inFlight)
+    if (inFlight())
         return;
     takeNextMessage();
 }
 
 void CommunicationExecute::sendMessage(SendMesStr message)
 {
-    if (inFlight)
+    if (inFlight())
         sentAt.append(clock.elapsed());
     writeToDevice(message);
     resendTimer->start(message.timeout);
@@ -219,15 +232,19 @@ void CommunicationExecute::writeToDevice(SendMesStr message)
 
 void CommunicationExecute::onTimeoutRewrite()
 {
-    if (!inFlight)
+    if (!inFlight())
         return;
     if (retryCount > 0) {
         --retryCount;
-        sendMessage(currentMessage);
+        sendMessage(onTheLine());
         return;
     }
+    // Any of its transmissions may still be answered. A fence given up
+    // leaves the message answered before it as it was.
+    if (awaiting == Awaiting::Answer)
+        late.answered(currentMessage, kTransmissions);
     // currentMessage keeps its reply head, so a late answer still counts.
-    inFlight = false;
+    awaiting = Awaiting::Nothing;
     emit sigWriteTimeout(currentMessage, takeSendList());
 }
 
@@ -235,17 +252,16 @@ bool CommunicationExecute::takeAnswer(QByteArray &buffer, QByteArray &frame,
                                       QByteArray &checkBytes)
 {
     const FrameCheckFunc check = checkFunc.load();
-    const QByteArray head = currentMessage.replyHead;
+    const QByteArray head = onTheLine().replyHead;
     for (;;) {
         frame.clear();
         checkBytes.clear();
         if (!check(head, buffer, frame, checkBytes))
             return false;
-        if (!inFlight || head.isEmpty() || !late.take(head, clock.elapsed()))
+        if (awaiting != Awaiting::Answer || !late.isRepeat(currentMessage, frame))
             return true;
-        // The device answers in order: this one belongs to a transmission of
-        // the message before, still on its way when that message was taken
-        // for answered.
+        // It says it answers the message before, which went out once: the
+        // device repeated that answer.
     }
 }
 
@@ -264,19 +280,28 @@ void CommunicationExecute::onReadData(CommunicationType link, QByteArray bytes)
     QByteArray frame;
     QByteArray checkBytes;
     const bool ok = takeAnswer(buffer, frame, checkBytes);
-    if (!inFlight && buffer.size() > kIdleBufferCap)
+    if (!inFlight() && buffer.size() > kIdleBufferCap)
         buffer = buffer.right(kIdleBufferCap);
     readBuffers.insert(key, buffer);
     if (!ok)
         return;
+    if (awaiting == Awaiting::Fence) {
+        // The link's own, handed to nobody. What the device still owed the
+        // messages before it has come, or never will.
+        resendTimer->stop();
+        late.answered(onTheLine(), sentAt.size());
+        dropEarlierInput();
+        startMessage();
+        return;
+    }
     if (!frame.isEmpty())
         emit sigReadyRead(link, frame);
     if (!checkBytes.isEmpty())
         emit sigCheck(link, checkBytes);
     resendTimer->stop();
-    if (inFlight)
-        late.answered(currentMessage.replyHead, sentAt, currentMessage.timeout, clock.elapsed());
-    inFlight = false;
+    if (awaiting == Awaiting::Answer)
+        late.answered(currentMessage, sentAt.size());
+    awaiting = Awaiting::Nothing;
     takeNextMessage();
 }
 

@@ -95,9 +95,14 @@ private:
     bool isForOpenPort(const SendMesStr &message) const;
     // Nothing in flight, no resend due, no late answer awaited.
     void forgetInFlight();
+    // The message taken goes out, behind a fence when an earlier message of
+    // its head may still be answered.
+    void startMessage();
+    // What goes on the line now: the fence, or the message in flight.
+    SendMesStr onTheLine() const;
     Backlog backlogHere() const;
-    // Cuts the next answer for the message in flight out of the buffer,
-    // passing over the late answers of the message before it.
+    // Cuts the next answer for what is on the line out of the buffer,
+    // passing over a repeat of the message answered before it.
     bool takeAnswer(QByteArray &buffer, QByteArray &frame, QByteArray &checkBytes);
     // The one place where the link's status becomes the main window's text.
     void reportStatus(const CommunicationType &link, const LinkStatus &status);
@@ -106,10 +111,17 @@ private:
     // next request of the same head the older answer.
     void dropEarlierInput();
 
-    // From the first transmission until the answer is accepted, the time-out
-    // is reported or the link is closed.
-    bool inFlight = false;
+    // A message is in flight from its fence's or its own first transmission
+    // until its answer is accepted, its time-out is reported or the link is
+    // closed.
+    enum class Awaiting {
+        Nothing,
+        Fence,  // the fence's answer, before the message goes out
+        Answer, // the message's own answer
+    };
+    Awaiting awaiting = Awaiting::Nothing;
+    bool inFlight() const { return awaiting != Awaiting::Nothing; }
     QElapsedTimer clock;
-    QVector<qint64> sentAt; // the transmissions of the message in flight
+    QVector<qint64> sentAt; // the transmissions of what is on the line
     LateAnswers late;
 };

@@ -1,52 +1,37 @@
 #include "LateAnswers.h"
 
-void LateAnswers::answered(const QByteArray &replyHead, const QVector<qint64> &sentAt,
-                           int timeoutMs, qint64 now)
+#include "Commands.h"
+
+void LateAnswers::answered(const SendMesStr &message, int count)
 {
-    head = replyHead;
-    deadlines.clear();
-    const qint64 window = qint64(kWindowTimeouts) * timeoutMs;
-    for (const qint64 t : sentAt) {
-        if (t + window > now)
-            deadlines.append(t + window);
-    }
-    // The answer taken is the earliest one that could still come; assuming
-    // so awaits the most that may follow it.
-    if (!deadlines.isEmpty())
-        deadlines.removeFirst();
+    last = message;
+    transmissions = count;
+    repeatAwaited = true;
 }
 
-void LateAnswers::expire(qint64 now)
+bool LateAnswers::needsFence(const QByteArray &replyHead) const
 {
-    while (!deadlines.isEmpty() && deadlines.first() <= now)
-        deadlines.removeFirst();
+    static const QByteArray fenceHead = Commands::fence().replyHead;
+    return transmissions > 1 && !replyHead.isEmpty() && replyHead == last.replyHead
+           && replyHead != fenceHead;
 }
 
-bool LateAnswers::take(const QByteArray &replyHead, qint64 now)
+bool LateAnswers::isRepeat(const SendMesStr &inFlight, const QByteArray &answer)
 {
-    expire(now);
-    if (deadlines.isEmpty() || replyHead.isEmpty() || replyHead != head)
+    if (!repeatAwaited || inFlight.replyHead.isEmpty() || inFlight.replyHead != last.replyHead)
         return false;
-    deadlines.removeFirst();
+    // Only on the answer's word: one that carries what neither asked for,
+    // or says nothing, is the message's own.
+    if (!Commands::saysItAnswers(last.frame, answer)
+        || Commands::saysItAnswers(inFlight.frame, answer))
+        return false;
+    repeatAwaited = false;
     return true;
-}
-
-void LateAnswers::arrived(const QByteArray &bytes, qint64 now)
-{
-    if (head.isEmpty())
-        return;
-    for (int at = bytes.indexOf(head); at >= 0; at = bytes.indexOf(head, at + head.size()))
-        take(head, now);
-}
-
-int LateAnswers::awaited(const QByteArray &replyHead, qint64 now)
-{
-    expire(now);
-    return replyHead == head ? deadlines.size() : 0;
 }
 
 void LateAnswers::clear()
 {
-    head.clear();
-    deadlines.clear();
+    last = SendMesStr();
+    transmissions = 0;
+    repeatAwaited = false;
 }

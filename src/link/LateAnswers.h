@@ -1,41 +1,35 @@
 #pragma once
-// The answers a resent message may still get after the one taken for it.
-// A device slower than the resend answers an earlier transmission after a
-// later one went out; that later answer, if it comes, is the message's own,
-// and must not acknowledge the next message of the same reply head, which
-// may have been lost. But a transmission that was lost is never answered:
-// each one is awaited only while its answer can still come, up to
-// kWindowTimeouts of the message's time-out after it went out, and the
-// answer taken is counted against the earliest transmission still awaited.
-// After any pattern of losses, at most one answer is left awaited, so the
-// next message costs at most one more resend. Times are in milliseconds of
-// one monotonic clock.
+// The answers the device may still give the message answered last, and
+// when one of them must not be taken for the message in flight.
+//
+// The device answers in the order it heard, each frame once or more, and
+// some frames it never hears; how late, nobody can say. Once an answer is
+// taken for a message, every transmission before that message's first has
+// had all the answers it will ever get: only the message answered last may
+// still be answered, and only with its own reply head. When it went out
+// more than once, any number of its answers may still come, so the next
+// message of that head waits behind a fence (Commands::fence), whose answer
+// comes after all of them. A message that went out once may still get its
+// answer repeated; where the answer says which request it answers (a
+// recalled body its slot), that repeat is known and set aside, once.
+// Heartbeats are never fenced: their answers say nothing and do nothing.
 
-#include <QByteArray>
-#include <QVector>
+#include "LinkTypes.h"
 
 class LateAnswers
 {
 public:
-    static constexpr int kWindowTimeouts = 2;
-
-    // The message with this reply head, transmitted at these times with this
-    // time-out, has just been answered.
-    void answered(const QByteArray &head, const QVector<qint64> &sentAt, int timeoutMs,
-                  qint64 now);
-    // An answer with this head has come: true when it is a late answer of
-    // the message before, which is then no longer awaited.
-    bool take(const QByteArray &head, qint64 now);
-    // Bytes that came while nothing was in flight: each answer of the
-    // awaited head among them is one no longer awaited.
-    void arrived(const QByteArray &bytes, qint64 now);
-    // Awaited now, with this head.
-    int awaited(const QByteArray &head, qint64 now);
+    // The message was taken for answered after so many transmissions.
+    void answered(const SendMesStr &message, int transmissions);
+    // A message of this reply head goes out only after the fence's answer.
+    bool needsFence(const QByteArray &replyHead) const;
+    // The answer cut for the message in flight says it answers the message
+    // answered last instead: true once, and it is then no longer awaited.
+    bool isRepeat(const SendMesStr &inFlight, const QByteArray &answer);
     void clear();
 
 private:
-    void expire(qint64 now);
-
-    QByteArray head;
-    QVector<qint64> deadlines; // ascending
+    SendMesStr last;
+    int transmissions = 0;
+    bool repeatAwaited = false;
 };

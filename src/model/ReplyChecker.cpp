@@ -14,6 +14,18 @@ bool isLongAnswer(const QByteArray &head)
                   .longAnswer;
 }
 
+// How many bytes at the end of the buffer begin the head, fewer than the
+// whole head: an answer that reaches the port in two parts may be cut
+// inside its head, and the next read brings the rest.
+int headStartAtEnd(const QByteArray &buffer, const QByteArray &head)
+{
+    for (int n = qMin(buffer.size(), head.size() - 1); n > 0; --n) {
+        if (buffer.endsWith(head.left(n)))
+            return n;
+    }
+    return 0;
+}
+
 } // namespace
 
 bool AllData::takeFrame(QByteArray replyHead, QByteArray &buffer, QByteArray &answer,
@@ -22,7 +34,7 @@ bool AllData::takeFrame(QByteArray replyHead, QByteArray &buffer, QByteArray &an
     Q_UNUSED(check);
     const int at = buffer.indexOf(replyHead);
     if (at < 0) {
-        buffer.clear();
+        buffer = buffer.right(headStartAtEnd(buffer, replyHead));
         return false;
     }
     buffer.remove(0, at);

@@ -71,8 +71,8 @@ private slots:
         QTest::newRow("wrong check byte, dump") << WrongCheck << false << true << L{} << 0 << 10 << 1;
         QTest::newRow("garbage before the answer") << Garbage << true << true << L{ack} << 1 << 2 << 0;
         QTest::newRow("dump split in its body") << SplitBody << false << true << L{} << 1 << 1 << 0;
-        // A head cut in two is never recognised: ten tries, then the time-out.
-        QTest::newRow("answer split in its head") << SplitHead << true << false << L{} << 0 << 10 << 1;
+        // The start of a head waits in the buffer for the rest.
+        QTest::newRow("answer split in its head") << SplitHead << true << false << L{ack} << 0 << 1 << 0;
         QTest::newRow("every answer twice") << Twice << true << true << L{ack} << 1 << 2 << 0;
     }
 
@@ -113,6 +113,44 @@ private slots:
         QCOMPARE(emulator->receivedCount(), transmissions);
         QCOMPARE(link->timeouts, timeouts);
         QVERIFY(link->queuedFrames().isEmpty());
+    }
+
+    // An answer that reaches the port in two parts, cut after each byte of
+    // its head, with garbage before it or none: each is taken at its first
+    // transmission.
+    void splitHeadsArrive_data()
+    {
+        QTest::addColumn<QByteArray>("garbage");
+        QTest::addColumn<bool>("dump");
+        QTest::addColumn<int>("cut"); // bytes of the head in the first part
+        for (const bool dump : {false, true}) {
+            const int headSize = (dump ? kReadAllHead : kHandshakeHead).size();
+            for (const QByteArray &garbage : {QByteArray(), bytesOf("00 BD A5 11 BD")}) {
+                for (int cut = 1; cut < headSize; ++cut)
+                    QTest::addRow("%s cut after byte %d%s", dump ? "dump" : "acknowledgement", cut,
+                                  garbage.isEmpty() ? "" : ", garbage first")
+                        << garbage << dump << cut;
+            }
+        }
+    }
+
+    void splitHeadsArrive()
+    {
+        QFETCH(QByteArray, garbage);
+        QFETCH(bool, dump);
+        QFETCH(int, cut);
+        emulator->setGarbagePrefix(garbage);
+        // The emulator cuts what it writes, garbage included.
+        emulator->setSplitAnswer(garbage.size() + cut, 20);
+        link->send(kHandshake, kHandshakeHead);
+        if (dump)
+            link->send(kReadAll, kReadAllHead);
+        QTRY_COMPARE_WITH_TIMEOUT(link->answers.size(), dump ? 2 : 1, 10000);
+        QCOMPARE(link->answers.first(), bytesOf("06 01 F8"));
+        if (dump)
+            QCOMPARE(link->answers.last(), bytesOf("06 02") + emulator->body() + link->answers.last().right(1));
+        QCOMPARE(emulator->receivedCount(), dump ? 2 : 1);
+        QCOMPARE(link->timeouts, 0);
     }
 
     // A device that answers every request twice: each full read and each

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "AllData.h"
+#include "Commands.h"
 #include "CommunicationExecute.h"
 #include "DeviceEmulator.h"
 #include "LinkHarness.h"
@@ -15,6 +16,7 @@ const QByteArray kHandshake = bytesOf("BD A5 00 03 06 01 7F 79");
 const QByteArray kHandshakeHead = bytesOf("BD A5 00 02 06 01 F8");
 const QByteArray kReadAll = bytesOf("BD A5 00 02 06 02 F7");
 const QByteArray kReadAllHead = bytesOf("BD A5 01 16 06 02");
+const QByteArray kRecallHead = bytesOf("BD A5 01 16 06 03");
 } // namespace
 
 class TestLinkRetry : public QObject
@@ -233,6 +235,150 @@ private slots:
         else
             QCOMPARE(int(quint8(emulator.body().at(kCentreLevel))), 0x1F);
         QCOMPARE(link->timeouts, 0);
+    }
+
+    // Two requests of one head in a row, on a line whose answers come late,
+    // twice, or both: each is taken for answered by its own answer, never by
+    // one the device still owed the request before it, however late.
+    void twoRequestsOfOneHead_data()
+    {
+        QTest::addColumn<bool>("recall"); // else two full reads
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<bool>("twice");
+        for (const bool recall : {true, false}) {
+            const char *what = recall ? "recalls of two slots" : "two dumps";
+            QTest::addRow("%s, answers twice", what) << recall << 0 << true;
+            QTest::addRow("%s, answers 700 ms late", what) << recall << 700 << false;
+            // Later than two time-outs after the first transmission.
+            QTest::addRow("%s, answers 1200 ms late", what) << recall << 1200 << false;
+            QTest::addRow("%s, answers twice 700 ms late", what) << recall << 700 << true;
+        }
+    }
+
+    void twoRequestsOfOneHead()
+    {
+        QFETCH(bool, recall);
+        QFETCH(int, delayMs);
+        QFETCH(bool, twice);
+        constexpr int kCentreLevel = 144;
+        const auto marked = [](int level) {
+            QByteArray body = DeviceEmulator::factoryBody();
+            body[kCentreLevel] = char(level);
+            return body;
+        };
+        DeviceEmulator emulator;
+        QVERIFY(emulator.open());
+        emulator.setPresetSlot(4, marked(44));
+        emulator.setPresetSlot(2, marked(42));
+        emulator.setBody(marked(40));
+        QVERIFY(link->openPort(emulator.slavePath()));
+        // A dump brings what the device holds when it hears it: the body
+        // changes once the first answer is out, after the first request's
+        // last transmission and before the second request's first.
+        bool changed = false;
+        connect(&emulator, &DeviceEmulator::answerWritten, this, [&] {
+            if (!recall && !changed) {
+                changed = true;
+                emulator.setBody(marked(41));
+            }
+        });
+        emulator.setAnswerDelay(delayMs);
+        emulator.setAnswerTwice(twice);
+        const QByteArray head = recall ? kRecallHead : kReadAllHead;
+        link->send(recall ? frameOf(bytesOf("06 03 04")) : kReadAll, head);
+        link->send(recall ? frameOf(bytesOf("06 03 02")) : kReadAll, head);
+        QTRY_COMPARE_WITH_TIMEOUT(link->answers.size(), 2, 15000);
+        // What the device still owes comes, and is not handed on.
+        QTest::qWait(2 * delayMs + 1000);
+        QCOMPARE(link->answers.size(), 2);
+        QCOMPARE(int(quint8(link->answers[0].at(2 + kCentreLevel))), recall ? 44 : 40);
+        QCOMPARE(int(quint8(link->answers[1].at(2 + kCentreLevel))), recall ? 42 : 41);
+        QCOMPARE(link->answers[1].mid(2, 276), emulator.body());
+        QCOMPARE(link->timeouts, 0);
+    }
+
+    // A device that answers each request once and on time hears the
+    // requests alone, in order, however many of one head follow each other.
+    void aPromptDeviceHearsOnlyTheRequests()
+    {
+        DeviceEmulator emulator;
+        QVERIFY(emulator.open());
+        QVERIFY(link->openPort(emulator.slavePath()));
+        const QByteArray reset = AllData::buildFrame(5, 16, -1, -1).frame;
+        // Each orders the queue around it, so none merges with another.
+        const QList<QByteArray> frames = {
+            frameOf(bytesOf("06 03 04")), frameOf(bytesOf("06 03 02")), kReadAll, kReadAll,
+            reset, reset, frameOf(bytesOf("06 04 01")), frameOf(bytesOf("06 04 02")),
+        };
+        for (const QByteArray &frame : frames)
+            link->send(frame, AllData::replyHeadFor(quint8(frame.at(4)), quint8(frame.at(5))));
+        QTRY_COMPARE_WITH_TIMEOUT(link->answers.size(), frames.size(), 10000);
+        QTest::qWait(200);
+        QCOMPARE(emulator.receivedFrames(), frames);
+    }
+
+    // After a message that went out twice the device falls silent: the
+    // fence ahead of the next message of that head goes unanswered, and the
+    // time-out is that message's.
+    void theFenceTimesOutForItsMessage()
+    {
+        DeviceEmulator emulator;
+        QVERIFY(emulator.open());
+        QVERIFY(link->openPort(emulator.slavePath()));
+        emulator.setAnswerDelay(700);
+        const QByteArray first = frameOf(bytesOf("04 01 1E"));
+        const QByteArray second = frameOf(bytesOf("04 01 1F"));
+        link->send(first, ackHead(4, 1));
+        QTRY_COMPARE_WITH_TIMEOUT(emulator.receivedCount(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(link->answers.size(), 1, 10000);
+        emulator.setSilentFor(1000);
+        link->send(second, ackHead(4, 1));
+        QTRY_COMPARE_WITH_TIMEOUT(link->timeouts, 1, 15000);
+        QCOMPARE(link->givenUp.frame, second);
+        QCOMPARE(emulator.receivedFrames().count(second), 0);
+        QCOMPARE(emulator.receivedFrames().count(Commands::fence().frame), 10);
+        QCOMPARE(link->answers.size(), 1);
+    }
+
+    // A device that repeats an answer after the next request of its head went
+    // out: a recalled body that carries the earlier recall's slot is that
+    // one's, set aside; one that carries any other slot is the request's own.
+    void repeatedBodySaysWhichRecall_data()
+    {
+        QTest::addColumn<int>("preset"); // of the body that comes first
+        QTest::addColumn<bool>("setAside");
+        QTest::newRow("the earlier recall's slot") << 4 << true;
+        QTest::newRow("the slot in flight") << 2 << false;
+        QTest::newRow("neither slot") << 7 << false;
+    }
+
+    void repeatedBodySaysWhichRecall()
+    {
+        QFETCH(int, preset);
+        QFETCH(bool, setAside);
+        const auto recalled = [](int slot, int marker) {
+            QByteArray payload = bytesOf("06 03") + QByteArray(AllData::kBodySize, char(marker));
+            payload[2 + AllData::kBodySize - 1] = char(slot);
+            return frameOf(payload);
+        };
+        const QByteArray first = frameOf(bytesOf("06 03 04"));
+        const QByteArray second = frameOf(bytesOf("06 03 02"));
+        RawLine line;
+        QVERIFY(line.open());
+        QVERIFY(link->openPort(line.slavePath()));
+        link->send(first, kRecallHead);
+        QTRY_COMPARE_WITH_TIMEOUT(line.received(), first, 10000);
+        line.write(recalled(4, 0x44));
+        QTRY_COMPARE_WITH_TIMEOUT(link->answers.size(), 1, 10000);
+        link->send(second, kRecallHead);
+        QTRY_VERIFY_WITH_TIMEOUT(line.received().startsWith(first + second), 10000);
+        line.write(recalled(preset, 0x55));
+        if (setAside)
+            line.write(recalled(2, 0x42));
+        QTRY_COMPARE_WITH_TIMEOUT(link->answers.size(), 2, 10000);
+        QCOMPARE(int(quint8(link->answers[1].at(2))), setAside ? 0x42 : 0x55);
+        QTest::qWait(200);
+        QCOMPARE(link->answers.size(), 2);
     }
 
     // Lost transmissions are never answered. However many of a message were

@@ -1,6 +1,7 @@
 // Value types, port list and the send queue's coalescing rules, without a line.
 #include <QtTest>
 
+#include "AllData.h"
 #include "CommunicationExecute.h"
 #include "LateAnswers.h"
 #include "LinkHarness.h"
@@ -9,8 +10,6 @@
 #include "VLSendDatahandle.h"
 
 Q_DECLARE_METATYPE(QList<QByteArray>)
-Q_DECLARE_METATYPE(QVector<qint64>)
-Q_DECLARE_METATYPE(QList<bool>)
 
 namespace {
 
@@ -208,62 +207,83 @@ private slots:
         }
     }
 
-    // A message of one head sent at these times (500 ms time-out) is taken
-    // for answered; answers of the same head that come after it are its own
-    // late ones, or the next message's.
-    void lateAnswers_data()
+    // The message answered last, after so many transmissions, and the next
+    // one: whether the next goes out behind a fence.
+    void fences_data()
     {
-        QTest::addColumn<QVector<qint64>>("sent");
-        QTest::addColumn<qint64>("answered");
-        QTest::addColumn<QVector<qint64>>("later");
-        QTest::addColumn<QList<bool>>("late");
-        using T = QVector<qint64>;
-        using B = QList<bool>;
-        QTest::newRow("sent once: the next answer is the next message's")
-            << T{0} << qint64(10) << T{20} << B{false};
-        // A device slower than the resend: the first transmission's answer
-        // after the second went out, the second's after that.
-        QTest::newRow("slow device: the second answer is the message's own")
-            << T{0, 500} << qint64(650) << T{1150, 1160} << B{true, false};
-        QTest::newRow("a late answer that never came is given up")
-            << T{0, 500} << qint64(650) << T{1500} << B{false};
-        // Lost transmissions are never answered: however many, at most one
-        // answer is still awaited.
-        QTest::newRow("answered on the sixth: one awaited")
-            << T{0, 500, 1000, 1500, 2000, 2500} << qint64(2510) << T{2520, 3020} << B{true, false};
-        QTest::newRow("answered on the tenth: one awaited")
-            << T{0, 500, 1000, 1500, 2000, 2500, 3000, 3500, 4000, 4500} << qint64(4510)
-            << T{4520, 5020} << B{true, false};
-        QTest::newRow("answered after every window") << T{0} << qint64(1200) << T{1210} << B{false};
+        QTest::addColumn<QByteArray>("earlier");
+        QTest::addColumn<int>("transmissions");
+        QTest::addColumn<QByteArray>("next");
+        QTest::addColumn<bool>("fence");
+        QTest::newRow("sent once, then one of its head") << cmd(4, 1, 30) << 1 << cmd(4, 1, 31) << false;
+        QTest::newRow("resent, then one of its head") << cmd(4, 1, 30) << 2 << cmd(4, 1, 31) << true;
+        QTest::newRow("resent, then one of another head") << cmd(4, 1, 30) << 2 << cmd(4, 2, 31) << false;
+        QTest::newRow("recalls of two slots") << cmd(6, 3, 4) << 2 << cmd(6, 3, 2) << true;
+        QTest::newRow("two dumps") << cmd(6, 2) << 3 << cmd(6, 2) << true;
+        QTest::newRow("two equaliser resets of a channel") << cmd(5, 16) << 2 << cmd(5, 16) << true;
+        QTest::newRow("equaliser resets of two channels") << cmd(5, 16) << 2 << cmd(4, 16) << false;
+        QTest::newRow("given up") << cmd(6, 4, 1) << 10 << cmd(6, 4, 2) << true;
+        // Their answers say nothing and do nothing.
+        QTest::newRow("heartbeats") << kHeartbeat << 3 << kHeartbeat << false;
     }
 
-    void lateAnswers()
+    void fences()
     {
-        QFETCH(QVector<qint64>, sent);
-        QFETCH(qint64, answered);
-        QFETCH(QVector<qint64>, later);
-        QFETCH(QList<bool>, late);
-        const QByteArray head = ackHead(4, 1);
-        LateAnswers answers;
-        answers.answered(head, sent, 500, answered);
-        QVERIFY(answers.awaited(head, answered) <= 1);
-        for (int i = 0; i < later.size(); ++i)
-            QCOMPARE(answers.take(head, later[i]), late[i]);
+        QFETCH(QByteArray, earlier);
+        QFETCH(int, transmissions);
+        QFETCH(QByteArray, next);
+        QFETCH(bool, fence);
+        const auto head = [](const QByteArray &frame) {
+            return frame == kHeartbeat ? kHeartbeat
+                                       : AllData::replyHeadFor(quint8(frame.at(4)), quint8(frame.at(5)));
+        };
+        LateAnswers late;
+        late.answered({QStringLiteral("SERIAL_PORT"), QStringLiteral("p"), earlier, head(earlier), 500},
+                      transmissions);
+        QCOMPARE(late.needsFence(head(next)), fence);
+        late.clear();
+        QVERIFY(!late.needsFence(head(next)));
     }
 
-    void lateAnswersOfAnotherHeadOrCounted()
+    // A message sent once, then another of its head in flight: an answer is
+    // set aside as a repeat of the earlier one only on its own word, once.
+    void repeats_data()
     {
-        const QByteArray head = ackHead(4, 1);
-        LateAnswers answers;
-        answers.answered(head, {0, 500}, 500, 650);
-        QVERIFY(!answers.take(ackHead(4, 2), 700));
-        QCOMPARE(answers.awaited(head, 700), 1);
-        // Come while nothing was in flight: no longer awaited.
-        answers.arrived(QByteArray("noise") + head + head, 800);
-        QCOMPARE(answers.awaited(head, 800), 0);
-        answers.answered(head, {0, 500}, 500, 650);
-        answers.clear();
-        QVERIFY(!answers.take(head, 700));
+        QTest::addColumn<QByteArray>("earlier");
+        QTest::addColumn<QByteArray>("inFlight");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("repeat");
+        const auto body = [](int preset) {
+            QByteArray answer = bytesOf("06 03") + QByteArray(AllData::kBodySize, char(0x11));
+            answer[2 + AllData::kBodySize - 1] = char(preset);
+            return answer + bytesOf("00");
+        };
+        const QByteArray block = bytesOf("05 10") + QByteArray(15, char(0x5A)) + bytesOf("00");
+        QTest::newRow("the earlier recall's slot") << cmd(6, 3, 4) << cmd(6, 3, 2) << body(4) << true;
+        QTest::newRow("the slot in flight") << cmd(6, 3, 4) << cmd(6, 3, 2) << body(2) << false;
+        // A device whose body carries another preset number still recalls.
+        QTest::newRow("neither slot") << cmd(6, 3, 4) << cmd(6, 3, 2) << body(7) << false;
+        QTest::newRow("the same slot twice") << cmd(6, 3, 4) << cmd(6, 3, 4) << body(4) << false;
+        QTest::newRow("two dumps") << cmd(6, 2) << cmd(6, 2) << body(4) << false;
+        QTest::newRow("two resets of a channel") << cmd(5, 16) << cmd(5, 16) << block << false;
+        QTest::newRow("another head") << cmd(6, 3, 4) << cmd(6, 4, 2) << bytesOf("06 04 F5") << false;
+    }
+
+    void repeats()
+    {
+        QFETCH(QByteArray, earlier);
+        QFETCH(QByteArray, inFlight);
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, repeat);
+        const auto message = [](const QByteArray &frame) {
+            return SendMesStr{QStringLiteral("SERIAL_PORT"), QStringLiteral("p"), frame,
+                              AllData::replyHeadFor(quint8(frame.at(4)), quint8(frame.at(5))), 500};
+        };
+        LateAnswers late;
+        late.answered(message(earlier), 1);
+        QCOMPARE(late.isRepeat(message(inFlight), answer), repeat);
+        // Sent once, it is repeated at most once.
+        QVERIFY(!late.isRepeat(message(inFlight), answer));
     }
 
     // A command without payload never reaches the queue or the controller.

@@ -1,4 +1,5 @@
 // Device command frames and their reply heads, against bytes worked out by hand.
+#include "Commands.h"
 #include "ModelFixture.h"
 
 #include <QtTest>
@@ -29,6 +30,8 @@ private slots:
     void slotIndexOfOlderCommands();
     void olderGenericCommands_data();
     void olderGenericCommands();
+    void whatAnAnswerSays_data();
+    void whatAnAnswerSays();
 };
 
 namespace {
@@ -383,6 +386,47 @@ void TestModelFrames::olderGenericCommands()
     QFETCH(QByteArray, payload);
     setOlderSampleValues();
     QCOMPARE(AllData::buildPayload(type, code, index, extra).toHex(' '), payload.toHex(' '));
+}
+
+// Whether an answer, as the reply checker cuts it, says it answers a
+// request: a recalled body by its current preset, a data block by its
+// channel; nothing else says anything.
+void TestModelFrames::whatAnAnswerSays_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("slot"); // the preset recalled
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("says");
+
+    const auto body = [](int code, int preset) {
+        QByteArray answer = QByteArray(1, char(6)) + QByteArray(1, char(code))
+                            + QByteArray(AllData::kBodySize, char(0x11)) + hex("00");
+        answer[2 + AllData::kBodySize - 1] = char(preset);
+        return answer;
+    };
+    const QByteArray block5 = hex("0510") + QByteArray(15, char(0x5A)) + hex("00");
+    const QByteArray block4 = hex("0410") + QByteArray(25, char(0x5A)) + hex("00");
+    QTest::newRow("recall, its slot") << 6 << 3 << 4 << body(3, 4) << true;
+    QTest::newRow("recall, another slot") << 6 << 3 << 4 << body(3, 2) << false;
+    QTest::newRow("recall, a body cut short") << 6 << 3 << 4 << body(3, 4).left(100) << false;
+    QTest::newRow("full dump") << 6 << 2 << 4 << body(2, 4) << false;
+    QTest::newRow("equaliser reset, its channel") << 5 << 16 << 0 << block5 << true;
+    QTest::newRow("equaliser reset, another channel") << 5 << 16 << 0 << block4 << false;
+    QTest::newRow("store") << 6 << 4 << 4 << hex("0604F5") << false;
+    QTest::newRow("heartbeat") << 250 << -1 << 0 << hex("FA05") << false;
+}
+
+void TestModelFrames::whatAnAnswerSays()
+{
+    QFETCH(int, type);
+    QFETCH(int, code);
+    QFETCH(int, slot);
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, says);
+    AllData::params.userMode = quint8(slot);
+    const QByteArray request = AllData::buildFrame(type, code, -1, -1).frame;
+    QCOMPARE(Commands::saysItAnswers(request, answer), says);
 }
 
 QTEST_APPLESS_MAIN(TestModelFrames)

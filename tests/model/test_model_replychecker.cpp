@@ -32,7 +32,10 @@ private slots:
     void singleDelivery_data();
     void singleDelivery();
     void dumpInTwoParts();
-    void headSplitOverTwoDeliveriesIsLost();
+    void headSplitOverTwoDeliveries_data();
+    void headSplitOverTwoDeliveries();
+    void tailThatBeginsNoHeadIsDropped_data();
+    void tailThatBeginsNoHeadIsDropped();
     void emptyHeadKeepsBufferUntilNextHead();
     void corruptedLongAnswerIsDropped_data();
     void corruptedLongAnswerIsDropped();
@@ -101,17 +104,87 @@ void TestModelReplyChecker::dumpInTwoParts()
     QVERIFY(buffer.isEmpty());
 }
 
-void TestModelReplyChecker::headSplitOverTwoDeliveriesIsLost()
+// An answer that reaches the port in two parts, cut after each byte of its
+// head, with or without bytes before it: the first part waits from the
+// head's first byte on, the second completes it.
+void TestModelReplyChecker::headSplitOverTwoDeliveries_data()
 {
-    const QByteArray head = hex("BDA500020601F8");
-    QByteArray buffer = hex("BDA500");
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("frame");
+    QTest::addColumn<int>("cut");
+
+    const struct
+    {
+        const char *name;
+        QByteArray head;
+        QByteArray frame;
+    } answers[] = {
+        {"acknowledgement", hex("BDA500020601F8"), hex("BDA500020601F8")},
+        {"heartbeat", hex("BDA50001FA05"), hex("BDA50001FA05")},
+        {"dump", hex("BDA501160602"), frameOf(dumpPayload())},
+        {"data block", hex("BDA500110510"), frameOf(hex("0510") + QByteArray(15, char(0x5A)))},
+    };
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } befores[] = {
+        {"", QByteArray()},
+        {", garbage first", hex("0011 55AA")},
+        // A start of the head that goes on otherwise is skipped too.
+        {", a false start first", hex("BDA500 BD 13")},
+    };
+    for (const auto &a : answers) {
+        for (const auto &b : befores) {
+            for (int cut = 1; cut < a.head.size(); ++cut)
+                QTest::addRow("%s cut after byte %d%s", a.name, cut, b.name)
+                    << a.head << b.bytes << a.frame << cut;
+        }
+    }
+}
+
+void TestModelReplyChecker::headSplitOverTwoDeliveries()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, frame);
+    QFETCH(int, cut);
+
+    QByteArray buffer = before + frame.left(cut);
     QByteArray answer, check;
     QVERIFY(!AllData::takeFrame(head, buffer, answer, check));
-    QVERIFY(buffer.isEmpty());
-    buffer.append(hex("020601F8"));
-    QVERIFY(!AllData::takeFrame(head, buffer, answer, check));
-    QVERIFY(buffer.isEmpty());
     QVERIFY(answer.isEmpty());
+    QCOMPARE(buffer.toHex(' '), frame.left(cut).toHex(' '));
+
+    buffer.append(frame.mid(cut));
+    QVERIFY(AllData::takeFrame(head, buffer, answer, check));
+    QCOMPARE(answer.toHex(' '), frame.mid(4).toHex(' '));
+    QVERIFY(buffer.isEmpty());
+}
+
+// Only what can still become the head stays, never the whole head's length.
+void TestModelReplyChecker::tailThatBeginsNoHeadIsDropped_data()
+{
+    QTest::addColumn<QByteArray>("buffer");
+    QTest::addColumn<QByteArray>("kept");
+
+    QTest::newRow("no start byte") << hex("0102030405") << QByteArray();
+    QTest::newRow("another frame's head") << hex("BDA500020104FA") << QByteArray();
+    QTest::newRow("a start that went on otherwise") << hex("BDA50099") << QByteArray();
+    QTest::newRow("the longest start at the end") << hex("BDA5BDA500") << hex("BDA500");
+    QTest::newRow("all but the last byte") << hex("BDA500020601") << hex("BDA500020601");
+}
+
+void TestModelReplyChecker::tailThatBeginsNoHeadIsDropped()
+{
+    QFETCH(QByteArray, buffer);
+    QFETCH(QByteArray, kept);
+
+    QByteArray answer, check;
+    QVERIFY(!AllData::takeFrame(hex("BDA500020601F8"), buffer, answer, check));
+    QVERIFY(answer.isEmpty());
+    QCOMPARE(buffer.toHex(' '), kept.toHex(' '));
 }
 
 void TestModelReplyChecker::emptyHeadKeepsBufferUntilNextHead()

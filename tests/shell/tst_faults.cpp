@@ -46,17 +46,22 @@ private slots:
         QTest::newRow("garbage before every answer") << "garbage";
         QTest::newRow("every answer twice") << "twice";
         QTest::newRow("slow answers") << "slow";
+        // As an adapter hands on what it has when it has it.
+        QTest::newRow("answers in two parts, cut in the head") << "split";
+        QTest::newRow("garbage, then answers cut in the head") << "garbage, split";
     }
 
     void answersThatStillArrive()
     {
         QFETCH(QString, fault);
         DeviceEmulator *device = ports->add();
-        if (fault == QStringLiteral("garbage"))
+        if (fault.startsWith(QStringLiteral("garbage")))
             device->setGarbagePrefix(QByteArray("\x00\xBD\x06\xA5\x01\x16", 6));
+        if (fault.endsWith(QStringLiteral("split")))
+            device->setSplitAnswer(fault == QStringLiteral("split") ? 5 : 6 + 3, 20);
         else if (fault == QStringLiteral("twice"))
             device->setAnswerTwice(true);
-        else
+        else if (fault == QStringLiteral("slow"))
             device->setAnswerDelay(250);
         QVERIFY(connectDevice(*f, 5000));
         QCOMPARE(f->prompts.texts(), QStringList{"设备连接完成！"});
@@ -72,9 +77,6 @@ private slots:
         QTest::addColumn<QString>("fault");
         // The dump's check byte is verified; the handshake's is not.
         QTest::newRow("wrong check bytes") << "check";
-        // A reply head cut in two is dropped with its first part, and a
-        // short answer split this way always is.
-        QTest::newRow("answers in two parts") << "split";
     }
 
     void answersThatNeverCount()
@@ -83,8 +85,6 @@ private slots:
         DeviceEmulator *device = ports->add();
         if (fault == QStringLiteral("check"))
             device->setWrongCheck(true);
-        else
-            device->setSplitAnswer(5, 80);
         const QByteArray block = paramBytes();
         f->a().connectAction()->trigger();
         QVERIFY(waitForBox(f->prompts, QStringLiteral("连接超时"), 1, kLinkTimeoutMs));

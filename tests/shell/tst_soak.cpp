@@ -12,8 +12,9 @@
 // lock button, pages and menus enabled, preset marks) and of the volumes
 // is what the block, and so the device, holds.
 // Seeded random sequences against emulated devices on pseudo-terminals,
-// each ending connected, with a few more steps on the line before the
-// checks; a failing seed prints which check failed and what it did.
+// each ending connected, with a few more steps on the line and two reads
+// close together before the checks; a failing seed prints which check
+// failed and what it did.
 //
 // PANEL_SOAK_SEEDS="a b c" runs other seeds, PANEL_SOAK_STEPS longer ones.
 
@@ -126,6 +127,8 @@ class TestSoak : public QObject
     bool userDisconnecting = false;
     DeviceConnection::State lastStage = DeviceConnection::State::Disconnected;
     bool finalPhase = false;
+    // Factory-reset questions still to be answered Yes, by readsCloseTogether.
+    int resetsToConfirm = 0;
 
     void note(const QString &what)
     {
@@ -330,6 +333,12 @@ class TestSoak : public QObject
     // or the end of a connection that lost something.
     void onBox(const PromptRecord &r)
     {
+        if (r.kind == QStringLiteral("question") && resetsToConfirm > 0) {
+            --resetsToConfirm;
+            f->prompts.answers = {QMessageBox::Yes};
+            note(QStringLiteral("  the reset question, Yes"));
+            return;
+        }
         if (r.text == QStringLiteral("连接超时")) {
             // Shown as the connection ends, before another starts.
             toldLost.insert(connectionNo);
@@ -376,11 +385,13 @@ class TestSoak : public QObject
                       users ? QStringLiteral("the user's") : QStringLiteral("not the user's")));
     }
 
-    void recall()
+    // Slot n, or one at random.
+    void recall(int n = 0)
     {
         if (!menuUsable(f->a().recallMenu()))
             return;
-        const int n = 1 + below(8);
+        if (n == 0)
+            n = 1 + below(8);
         note(QStringLiteral("recall M%1").arg(n));
         f->a().recallAction(n - 1)->trigger();
     }
@@ -465,6 +476,50 @@ class TestSoak : public QObject
         note(QStringLiteral("factory reset, Yes"));
         f->a().restoreFactoryAction()->trigger();
         f->prompts.answers.clear();
+    }
+
+    // A channel page's equaliser reset, on the page shown; false where none
+    // can be clicked (locked).
+    bool resetEqualiser(QTabWidget *tabs)
+    {
+        auto *button = tabs->currentWidget()->findChild<QToolButton *>(QStringLiteral("toolButton_reset"));
+        if (!button || !button->isVisible() || !button->isEnabled())
+            return false;
+        note(QStringLiteral("reset the equaliser of %1").arg(tabs->tabText(tabs->currentIndex())));
+        button->click();
+        return true;
+    }
+
+    // Two reads of one head close together, the second clicked while the
+    // first is on its way or just after, when late or repeated answers of
+    // the first may still come: two recalls, two equaliser resets of one
+    // channel, or two factory resets with their re-reads.
+    void readsCloseTogether()
+    {
+        const int kind = below(4);
+        const int gap = below(1501);
+        if (kind < 2) {
+            // Two slots, so that the one taken for the other shows.
+            const int first = 1 + below(8);
+            recall(first);
+            QTest::qWait(gap);
+            recall(1 + (first + below(7)) % 8);
+        } else if (kind == 2) {
+            auto *tabs = f->a().homeWindow()->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+            tabs->setCurrentIndex(below(tabs->count()));
+            if (resetEqualiser(tabs)) {
+                QTest::qWait(gap);
+                resetEqualiser(tabs);
+            }
+        } else if (f->a().restoreFactoryAction()->isEnabled()) {
+            // The second one's question comes once the first re-read is in.
+            resetsToConfirm = 2;
+            note(QStringLiteral("factory reset"));
+            f->a().restoreFactoryAction()->trigger();
+            QTest::qWait(gap);
+            note(QStringLiteral("factory reset"));
+            f->a().restoreFactoryAction()->trigger();
+        }
     }
 
     void connectOrDisconnect(bool mayConnect = true)
@@ -572,6 +627,12 @@ class TestSoak : public QObject
             }
             leaveAndPull();
             QTest::qWait(below(120));
+            return;
+        }
+        // Most often where answers come after a resend, or twice.
+        if (chance(faults.twice || faults.delayMs > 500 ? 25 : 10)) {
+            readsCloseTogether();
+            QTest::qWait(chance(30) ? below(900) : below(120));
             return;
         }
         const int what = below(100);
@@ -702,6 +763,7 @@ class TestSoak : public QObject
         pulledOnThisWayOut = false;
         connectionNo = 0;
         toldLost.clear();
+        resetsToConfirm = 0;
         stepNo = 0;
         wayOutPullFrom = faults.pulls ? below(steps) : -1;
         finalPhase = false;
@@ -749,6 +811,10 @@ class TestSoak : public QObject
         lineFaults();
         for (int i = 0; i < kFinalSteps; ++i)
             step();
+        // Last, two reads close together, played out on the faulty line: a
+        // read taken for the other is then what the checks find.
+        readsCloseTogether();
+        QTest::qWait(2500);
         note(QStringLiteral("quiet line"));
         if (!holds(waitQuiet(), QStringLiteral("the line never went quiet at the end")))
             return;
