@@ -77,6 +77,7 @@ private slots:
     void faultShapesAnswer_data();
     void faultShapesAnswer();
     void faultSplitAnswer();
+    void faultRepeatLater();
     void unplugErrorsTheClient();
     void unplugAfterFrames();
     void lineGoesWithItsLink_data();
@@ -553,6 +554,43 @@ void TestDeviceEmulator::faultSplitAnswer()
     QCOMPARE(client->take(dump.size()).toHex(' '), dump.toHex(' '));
     QCOMPARE(written.size(), 2);
     QCOMPARE(written.at(1).first().toByteArray(), dump.mid(3));
+}
+
+// A repeat comes a while after its answer and holds none of the answers
+// behind it back, nor cuts into one that goes out in two parts.
+void TestDeviceEmulator::faultRepeatLater()
+{
+    const QByteArray handshakeAck = hex("BD A5 00 02 06 01 F8");
+    device->setRepeatLater(400, 400);
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(client->exchange(heartbeat, heartbeat.size()), heartbeat);
+    QVERIFY2(t.elapsed() < 350, qPrintable(QString::number(t.elapsed())));
+    QCOMPARE(client->exchange(hex("BD A5 00 03 06 01 7F 79"), handshakeAck.size()), handshakeAck);
+    QVERIFY2(t.elapsed() < 350, qPrintable(QString::number(t.elapsed())));
+    // The first repeat falls due while the dump's second part waits.
+    device->setSplitAnswer(3, 500);
+    client->send(frameOf(hex("06 02")));
+    const QByteArray dump = frameOf(hex("06 02") + DeviceEmulator::factoryBody());
+    QCOMPARE(client->take(dump.size()).toHex(' '), dump.toHex(' '));
+    QCOMPARE(client->take(heartbeat.size() + handshakeAck.size()).toHex(' '),
+             (heartbeat + handshakeAck).toHex(' '));
+    QVERIFY2(t.elapsed() >= 490, qPrintable(QString::number(t.elapsed())));
+    QCOMPARE(client->take(dump.size()).toHex(' '), dump.toHex(' '));
+
+    // Drawn between the bounds.
+    device->clearFaults();
+    device->setRepeatLater(100, 600, 7);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(client->exchange(heartbeat, heartbeat.size()), heartbeat);
+        t.restart();
+        QCOMPARE(client->take(heartbeat.size(), 2000), heartbeat);
+        QVERIFY2(t.elapsed() >= 90 && t.elapsed() <= 700, qPrintable(QString::number(t.elapsed())));
+    }
+    device->clearFaults();
+    QCOMPARE(client->exchange(heartbeat, heartbeat.size()), heartbeat);
+    QTest::qWait(700);
+    QCOMPARE(client->takeAll(), QByteArray());
 }
 
 void TestDeviceEmulator::unplugErrorsTheClient()

@@ -37,6 +37,7 @@ bool DeviceEmulator::open()
     QMutexLocker lock(&mutex);
     parser->clear();
     pending.clear();
+    inOrderDueMs = 0;
     if (!pty->open())
         return false;
     notifier = new QSocketNotifier(pty->masterFd(), QSocketNotifier::Read, this);
@@ -214,6 +215,14 @@ void DeviceEmulator::setAnswerTwice(bool on)
     faults.twice = on;
 }
 
+void DeviceEmulator::setRepeatLater(int minMs, int maxMs, quint32 seed)
+{
+    QMutexLocker lock(&mutex);
+    faults.repeatMinMs = qMax(0, minMs);
+    faults.repeatMaxMs = qMax(faults.repeatMinMs, maxMs);
+    repeatRng.seed(seed);
+}
+
 void DeviceEmulator::setUnplugAfter(int frames)
 {
     QMutexLocker lock(&mutex);
@@ -279,6 +288,7 @@ void DeviceEmulator::unplug()
         if (!pty->isOpen())
             return;
         pending.clear();
+        inOrderDueMs = 0;
         parser->clear();
         pty->close();
     }
@@ -348,20 +358,35 @@ void DeviceEmulator::queueAnswer(QByteArray answer)
         if (faults.wrongCheck)
             answer.back() = char(answer.back() ^ 0xFF);
         const QByteArray whole = faults.garbage + answer;
-        qint64 due = clock.elapsed() + faults.delayMs;
-        if (!pending.empty())
-            due = qMax(due, pending.back().dueMs);
+        // Answers keep their order behind the delay; a repeat due later
+        // holds none of them back.
+        const qint64 due = qMax(clock.elapsed() + faults.delayMs, inOrderDueMs);
+        QList<Pending> parts;
         const int first = qMin(faults.splitFirst, whole.size() - 1);
         if (first > 0) {
-            pending.push_back({whole.left(first), due});
-            pending.push_back({whole.mid(first), due + faults.splitPauseMs});
+            parts.append({whole.left(first), due});
+            parts.append({whole.mid(first), due + faults.splitPauseMs});
         } else {
-            pending.push_back({whole, due});
+            parts.append({whole, due});
         }
+        insertPending(parts);
+        inOrderDueMs = parts.last().dueMs;
         if (faults.twice)
-            pending.push_back({whole, pending.back().dueMs});
+            insertPending({{whole, inOrderDueMs}});
+        if (faults.repeatMinMs > 0) {
+            std::uniform_int_distribution<int> after(faults.repeatMinMs, faults.repeatMaxMs);
+            insertPending({{whole, inOrderDueMs + after(repeatRng)}});
+        }
     }
     flushDue();
+}
+
+void DeviceEmulator::insertPending(const QList<Pending> &parts)
+{
+    auto at = pending.begin();
+    while (at != pending.end() && at->dueMs <= parts.first().dueMs)
+        ++at;
+    pending.insert(at, parts.begin(), parts.end());
 }
 
 void DeviceEmulator::flushDue()

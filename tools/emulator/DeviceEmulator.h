@@ -13,6 +13,7 @@
 
 #include <deque>
 #include <memory>
+#include <random>
 
 class QSocketNotifier;
 class QTimer;
@@ -76,6 +77,11 @@ public:
     void setSplitAnswer(int firstBytes, int pauseMs);
     void setGarbagePrefix(const QByteArray &garbage); // bytes before each answer
     void setAnswerTwice(bool on);                     // every answer written twice
+    // Every answer written again a while after its first copy, between
+    // minMs and maxMs (drawn from a generator seeded with `seed`), as a
+    // device or adapter may; the answers behind it are not held back, so
+    // the repeat may come after them. minMs <= 0 turns it off.
+    void setRepeatLater(int minMs, int maxMs, quint32 seed = 1);
     // Unasked bytes on the line every everyMs while a client has it open,
     // as from a noisy cable; empty bytes or everyMs <= 0 turns it off.
     void setNoise(const QByteArray &bytes, int everyMs);
@@ -109,6 +115,9 @@ private:
         QByteArray bytes;
         qint64 dueMs = 0;
     };
+    // Goes in by when it falls due, an answer's parts together: what falls
+    // due between them waits, as a line carries one answer at a time.
+    void insertPending(const QList<Pending> &parts);
     struct Faults
     {
         int delayMs = 0;
@@ -118,6 +127,8 @@ private:
         int splitPauseMs = 0;
         QByteArray garbage;
         bool twice = false;
+        int repeatMinMs = 0;
+        int repeatMaxMs = 0;
         int unplugAfter = 0;
         QByteArray noise;
         bool pushWhole = false;
@@ -128,6 +139,8 @@ private:
     std::unique_ptr<FrameParser> parser;
     std::unique_ptr<DeviceResponder> responder;
     std::deque<Pending> pending;
+    qint64 inOrderDueMs = 0; // of the answer queued last, a later repeat aside
+    std::mt19937 repeatRng;
     QElapsedTimer clock;
     QTimer *writeTimer = nullptr;
     QTimer *noiseTimer = nullptr;
