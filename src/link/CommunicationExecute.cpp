@@ -182,6 +182,8 @@ void CommunicationExecute::startMessage()
     // Unchecked, no answer is ever taken, the fence's neither.
     const bool fence = checkFunc.load() && late.needsFence(currentMessage.replyHead);
     awaiting = fence ? Awaiting::Fence : Awaiting::Answer;
+    if (!fence)
+        late.asked(currentMessage);
     retryCount = kTransmissions - 1;
     sentAt.clear();
     sendMessage(onTheLine());
@@ -258,10 +260,9 @@ bool CommunicationExecute::takeAnswer(QByteArray &buffer, QByteArray &frame,
         checkBytes.clear();
         if (!check(head, buffer, frame, checkBytes))
             return false;
-        if (awaiting != Awaiting::Answer || !late.isRepeat(currentMessage, frame))
+        if (awaiting != Awaiting::Answer || !late.owedElsewhere(currentMessage, frame))
             return true;
-        // It says it answers the message before, which went out once: the
-        // device repeated that answer.
+        // It says it answers an earlier request: late, or repeated.
     }
 }
 

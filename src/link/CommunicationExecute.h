@@ -102,7 +102,7 @@ private:
     SendMesStr onTheLine() const;
     Backlog backlogHere() const;
     // Cuts the next answer for what is on the line out of the buffer,
-    // passing over a repeat of the message answered before it.
+    // passing over those that say they answer an earlier request.
     bool takeAnswer(QByteArray &buffer, QByteArray &frame, QByteArray &checkBytes);
     // The one place where the link's status becomes the main window's text.
     void reportStatus(const CommunicationType &link, const LinkStatus &status);
@@ -111,9 +111,9 @@ private:
     // next request of the same head the older answer.
     void dropEarlierInput();
 
-    // A message is in flight from its fence's or its own first transmission
-    // until its answer is accepted, its time-out is reported or the link is
-    // closed.
+    // What the link waits for. The wait starts when the message, or the
+    // fence ahead of it, first goes out, and lasts until an answer is
+    // taken, the time-out is told or the link closes.
     enum class Awaiting {
         Nothing,
         Fence,  // the fence's answer, before the message goes out

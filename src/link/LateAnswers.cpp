@@ -2,11 +2,21 @@
 
 #include "Commands.h"
 
+void LateAnswers::asked(const SendMesStr &message)
+{
+    if (Commands::ofFrame(message.frame).mark == Commands::Mark::None)
+        return;
+    for (const SendMesStr &m : qAsConst(marked)) {
+        if (m.frame == message.frame && m.replyHead == message.replyHead)
+            return;
+    }
+    marked.append(message);
+}
+
 void LateAnswers::answered(const SendMesStr &message, int count)
 {
     last = message;
     transmissions = count;
-    repeatAwaited = true;
 }
 
 bool LateAnswers::needsFence(const QByteArray &replyHead) const
@@ -16,22 +26,22 @@ bool LateAnswers::needsFence(const QByteArray &replyHead) const
            && replyHead != fenceHead;
 }
 
-bool LateAnswers::isRepeat(const SendMesStr &inFlight, const QByteArray &answer)
+bool LateAnswers::owedElsewhere(const SendMesStr &inFlight, const QByteArray &answer) const
 {
-    if (!repeatAwaited || inFlight.replyHead.isEmpty() || inFlight.replyHead != last.replyHead)
+    // Only on the answer's word: one that carries what no request asked
+    // for, or says nothing, is the message's own.
+    if (inFlight.replyHead.isEmpty() || Commands::saysItAnswers(inFlight.frame, answer))
         return false;
-    // Only on the answer's word: one that carries what neither asked for,
-    // or says nothing, is the message's own.
-    if (!Commands::saysItAnswers(last.frame, answer)
-        || Commands::saysItAnswers(inFlight.frame, answer))
-        return false;
-    repeatAwaited = false;
-    return true;
+    for (const SendMesStr &m : marked) {
+        if (m.replyHead == inFlight.replyHead && Commands::saysItAnswers(m.frame, answer))
+            return true;
+    }
+    return false;
 }
 
 void LateAnswers::clear()
 {
     last = SendMesStr();
     transmissions = 0;
-    repeatAwaited = false;
+    marked.clear();
 }

@@ -342,7 +342,8 @@ private slots:
 
     // A device that repeats an answer after the next request of its head went
     // out: a recalled body that carries the earlier recall's slot is that
-    // one's, set aside; one that carries any other slot is the request's own.
+    // one's, set aside; one that carries a slot no recall asked for is the
+    // request's own.
     void repeatedBodySaysWhichRecall_data()
     {
         QTest::addColumn<int>("preset"); // of the body that comes first
@@ -379,6 +380,51 @@ private slots:
         QCOMPARE(int(quint8(link->answers[1].at(2))), setAside ? 0x42 : 0x55);
         QTest::qWait(200);
         QCOMPARE(link->answers.size(), 2);
+    }
+
+    // Recalls in a row on a line that writes every answer again 500 to
+    // 900 ms after its first copy, when the next request may already be
+    // on its way: a recalled body that carries another recall's slot is
+    // never taken for the recall in flight, however many recalls back it
+    // was asked, fence or none.
+    void recallsOnALineThatRepeatsLater_data()
+    {
+        QTest::addColumn<QList<int>>("recalled");
+        QTest::addColumn<int>("delayMs");
+        for (const QList<int> &recalled : {QList<int>{4, 2}, QList<int>{4, 2, 6}}) {
+            for (const int delayMs : {0, 300, 700, 950})
+                QTest::addRow("%d recalls, answers %d ms late", int(recalled.size()), delayMs)
+                    << recalled << delayMs;
+        }
+    }
+
+    void recallsOnALineThatRepeatsLater()
+    {
+        QFETCH(QList<int>, recalled);
+        QFETCH(int, delayMs);
+        constexpr int kCentreLevel = 144;
+        DeviceEmulator emulator;
+        QVERIFY(emulator.open());
+        for (int n = 1; n <= DeviceEmulator::PresetSlots; ++n) {
+            QByteArray slot = emulator.presetSlot(n);
+            slot[kCentreLevel] = char(40 + n);
+            emulator.setPresetSlot(n, slot);
+        }
+        QVERIFY(link->openPort(emulator.slavePath()));
+        emulator.setAnswerDelay(delayMs);
+        emulator.setRepeatLater(500, 900, quint32(delayMs + recalled.size()));
+        // Each goes out once the one before is answered, as the window
+        // holds a recall clicked while another is on its way.
+        for (int i = 0; i < recalled.size(); ++i) {
+            link->send(frameOf(bytesOf("06 03") + QByteArray(1, char(recalled[i]))), kRecallHead);
+            QTRY_COMPARE_WITH_TIMEOUT(link->answers.size(), i + 1, 15000);
+            QCOMPARE(int(quint8(link->answers[i].at(2 + kCentreLevel))), 40 + recalled[i]);
+        }
+        // What the device still owes comes, and is not handed on.
+        QTest::qWait(delayMs + 1200);
+        QCOMPARE(link->answers.size(), recalled.size());
+        QCOMPARE(link->answers.last().mid(2, AllData::kBodySize), emulator.body());
+        QCOMPARE(link->timeouts, 0);
     }
 
     // Lost transmissions are never answered. However many of a message were

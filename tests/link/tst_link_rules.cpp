@@ -245,45 +245,65 @@ private slots:
         QVERIFY(!late.needsFence(head(next)));
     }
 
-    // A message sent once, then another of its head in flight: an answer is
-    // set aside as a repeat of the earlier one only on its own word, once.
-    void repeats_data()
+    // Requests asked on this connection, then another of their head in
+    // flight: an answer is set aside as owed to an earlier one only on its
+    // own word, each time it comes, until the connection ends.
+    void owedElsewhere_data()
     {
-        QTest::addColumn<QByteArray>("earlier");
+        QTest::addColumn<QList<QByteArray>>("earlier");
         QTest::addColumn<QByteArray>("inFlight");
         QTest::addColumn<QByteArray>("answer");
-        QTest::addColumn<bool>("repeat");
+        QTest::addColumn<bool>("setAside");
         const auto body = [](int preset) {
             QByteArray answer = bytesOf("06 03") + QByteArray(AllData::kBodySize, char(0x11));
             answer[2 + AllData::kBodySize - 1] = char(preset);
             return answer + bytesOf("00");
         };
         const QByteArray block = bytesOf("05 10") + QByteArray(15, char(0x5A)) + bytesOf("00");
-        QTest::newRow("the earlier recall's slot") << cmd(6, 3, 4) << cmd(6, 3, 2) << body(4) << true;
-        QTest::newRow("the slot in flight") << cmd(6, 3, 4) << cmd(6, 3, 2) << body(2) << false;
+        using Frames = QList<QByteArray>;
+        QTest::newRow("the earlier recall's slot")
+            << Frames{cmd(6, 3, 4)} << cmd(6, 3, 2) << body(4) << true;
+        QTest::newRow("a recall two back")
+            << Frames{cmd(6, 3, 4), cmd(6, 3, 6)} << cmd(6, 3, 2) << body(4) << true;
+        QTest::newRow("a recall asked again since")
+            << Frames{cmd(6, 3, 4), cmd(6, 3, 6), cmd(6, 3, 4)} << cmd(6, 3, 2) << body(6) << true;
+        QTest::newRow("the slot in flight")
+            << Frames{cmd(6, 3, 4)} << cmd(6, 3, 2) << body(2) << false;
+        QTest::newRow("the slot in flight, asked before too")
+            << Frames{cmd(6, 3, 4), cmd(6, 3, 2)} << cmd(6, 3, 2) << body(2) << false;
         // A device whose body carries another preset number still recalls.
-        QTest::newRow("neither slot") << cmd(6, 3, 4) << cmd(6, 3, 2) << body(7) << false;
-        QTest::newRow("the same slot twice") << cmd(6, 3, 4) << cmd(6, 3, 4) << body(4) << false;
-        QTest::newRow("two dumps") << cmd(6, 2) << cmd(6, 2) << body(4) << false;
-        QTest::newRow("two resets of a channel") << cmd(5, 16) << cmd(5, 16) << block << false;
-        QTest::newRow("another head") << cmd(6, 3, 4) << cmd(6, 4, 2) << bytesOf("06 04 F5") << false;
+        QTest::newRow("a slot nobody asked for")
+            << Frames{cmd(6, 3, 4)} << cmd(6, 3, 2) << body(7) << false;
+        QTest::newRow("no recall before") << Frames{cmd(6, 2)} << cmd(6, 3, 2) << body(4) << false;
+        QTest::newRow("two dumps") << Frames{cmd(6, 2)} << cmd(6, 2) << body(4) << false;
+        QTest::newRow("two resets of a channel") << Frames{cmd(5, 16)} << cmd(5, 16) << block << false;
+        QTest::newRow("another head")
+            << Frames{cmd(6, 3, 4)} << cmd(6, 4, 2) << bytesOf("06 04 F5") << false;
     }
 
-    void repeats()
+    void owedElsewhere()
     {
-        QFETCH(QByteArray, earlier);
+        QFETCH(QList<QByteArray>, earlier);
         QFETCH(QByteArray, inFlight);
         QFETCH(QByteArray, answer);
-        QFETCH(bool, repeat);
+        QFETCH(bool, setAside);
         const auto message = [](const QByteArray &frame) {
             return SendMesStr{QStringLiteral("SERIAL_PORT"), QStringLiteral("p"), frame,
                               AllData::replyHeadFor(quint8(frame.at(4)), quint8(frame.at(5))), 500};
         };
         LateAnswers late;
-        late.answered(message(earlier), 1);
-        QCOMPARE(late.isRepeat(message(inFlight), answer), repeat);
-        // Sent once, it is repeated at most once.
-        QVERIFY(!late.isRepeat(message(inFlight), answer));
+        for (const QByteArray &frame : earlier) {
+            late.asked(message(frame));
+            late.answered(message(frame), 1);
+        }
+        late.asked(message(inFlight));
+        QCOMPARE(late.owedElsewhere(message(inFlight), answer), setAside);
+        // However often it comes.
+        QCOMPARE(late.owedElsewhere(message(inFlight), answer), setAside);
+        // A new connection owes nothing of the old one's.
+        late.clear();
+        late.asked(message(inFlight));
+        QVERIFY(!late.owedElsewhere(message(inFlight), answer));
     }
 
     // A command without payload never reaches the queue or the controller.
