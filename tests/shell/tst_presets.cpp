@@ -955,6 +955,48 @@ private slots:
         QCOMPARE(recalls(), 2);
     }
 
+    // Recalls clicked close together on a line that answers late and
+    // writes every answer again 500 to 900 ms later, after the next frame
+    // has gone out: the panel ends on the preset the device holds, each
+    // recall told once.
+    void recallsOnALineThatRepeatsLater_data()
+    {
+        QTest::addColumn<QList<int>>("recalled");
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<int>("gapMs");
+        QTest::newRow("M4, M2, 700 ms late") << QList<int>{4, 2} << 700 << 50;
+        QTest::newRow("M4, M2, M6, 300 ms late") << QList<int>{4, 2, 6} << 300 << 50;
+        QTest::newRow("M4, M2, 950 ms late, 400 ms apart") << QList<int>{4, 2} << 950 << 400;
+    }
+
+    void recallsOnALineThatRepeatsLater()
+    {
+        QFETCH(QList<int>, recalled);
+        QFETCH(int, delayMs);
+        QFETCH(int, gapMs);
+        for (int n = 1; n <= 8; ++n) {
+            QByteArray slot = device->presetSlot(n);
+            slot[kCentreLevel] = char(40 + n);
+            device->setPresetSlot(n, slot);
+        }
+        device->setAnswerDelay(delayMs);
+        device->setRepeatLater(500, 900, quint32(delayMs));
+        for (int i = 0; i < recalled.size(); ++i) {
+            if (i)
+                QTest::qWait(gapMs);
+            f->a().recallAction(recalled[i] - 1)->trigger();
+        }
+        QVERIFY(waitForBox(f->prompts, QStringLiteral("调用模式完成！"), recalled.size(), 20000));
+        QVERIFY(quiet());
+        QTest::qWait(1000); // the last repeats
+        QCOMPARE(f->prompts.count(QStringLiteral("调用模式完成！")), recalled.size());
+        QCOMPARE(int(quint8(device->body().at(kPresetByte))), recalled.last());
+        QCOMPARE(device->body(), AllData::modelToBytes());
+        QCOMPARE(int(AllData::params.userMode), recalled.last());
+        QCOMPARE(checked(true), QList<int>{recalled.last()});
+        QCOMPARE(f->prompts.count(QStringLiteral("连接超时")), 0);
+    }
+
     // A box the connection stood behind closes when the adapter is pulled
     // under it, a question as No; then one "连接超时", the title unconnected.
     void boxesOfAConnectionThatEnds_data()
