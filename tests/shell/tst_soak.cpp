@@ -51,6 +51,8 @@ struct Faults
     int delayMs = 0;    // every answer this late (up to 900 ms)
     bool losses = false; // now and then a frame lost on the line
     bool twice = false;  // every answer written twice
+    bool repeatLater = false; // every answer written again 500-900 ms later
+    quint32 repeatSeed = 0;
     bool noise = false;  // unasked garbage on the line
     bool pulls = false;  // the adapter pulled, and another plugged in
     int spare = 0;       // a silent second adapter: 0 none, 1 listed after, 2 before
@@ -59,14 +61,23 @@ struct Faults
 
 QString describe(const Faults &f)
 {
-    return QStringLiteral("delay %1 ms%2%3%4%5%6")
-        .arg(f.delayMs)
-        .arg(f.losses ? ", losses" : "")
-        .arg(f.twice ? ", answers twice" : "")
-        .arg(f.noise ? ", noise" : "")
-        .arg(f.pulls ? ", pulled adapters" : "")
-        .arg(f.spare == 1 ? ", a silent adapter after" : f.spare == 2 ? ", a silent adapter before" : "")
-        + (f.pushWhole ? QStringLiteral(", pushes taken whole") : QString());
+    QStringList parts{QStringLiteral("delay %1 ms").arg(f.delayMs)};
+    if (f.losses)
+        parts << QStringLiteral("losses");
+    if (f.twice)
+        parts << QStringLiteral("answers twice");
+    if (f.repeatLater)
+        parts << QStringLiteral("answers again 500-900 ms later (seed %1)").arg(f.repeatSeed);
+    if (f.noise)
+        parts << QStringLiteral("noise");
+    if (f.pulls)
+        parts << QStringLiteral("pulled adapters");
+    if (f.spare)
+        parts << (f.spare == 1 ? QStringLiteral("a silent adapter after")
+                               : QStringLiteral("a silent adapter before"));
+    if (f.pushWhole)
+        parts << QStringLiteral("pushes taken whole");
+    return parts.join(QStringLiteral(", "));
 }
 
 bool isHandshake(const QByteArray &frame)
@@ -166,6 +177,8 @@ class TestSoak : public QObject
             qFatal("no pseudo-terminal: %s", qPrintable(d->errorString()));
         d->setAnswerDelay(faults.delayMs);
         d->setAnswerTwice(faults.twice);
+        if (faults.repeatLater)
+            d->setRepeatLater(500, 900, faults.repeatSeed + quint32(devices.size()));
         if (faults.noise)
             d->setNoise(QByteArray("\x55\x00\xAA\x13\x37\xC3", 6).repeated(1 + below(500)),
                         40 + below(300));
@@ -492,18 +505,22 @@ class TestSoak : public QObject
 
     // Two reads of one head close together, the second clicked while the
     // first is on its way or just after, when late or repeated answers of
-    // the first may still come: two recalls, two equaliser resets of one
-    // channel, or two factory resets with their re-reads.
+    // the first may still come: two or three recalls, two equaliser resets
+    // of one channel, or two factory resets with their re-reads.
     void readsCloseTogether()
     {
         const int kind = below(4);
         const int gap = below(1501);
         if (kind < 2) {
-            // Two slots, so that the one taken for the other shows.
-            const int first = 1 + below(8);
-            recall(first);
-            QTest::qWait(gap);
-            recall(1 + (first + below(7)) % 8);
+            // Two or three in a row, each of another slot than the one
+            // before, so that the one taken for the other shows.
+            int slot = 1 + below(8);
+            recall(slot);
+            for (int i = chance(50) ? 2 : 1; i > 0; --i) {
+                QTest::qWait(gap);
+                slot = 1 + (slot + below(7)) % 8;
+                recall(slot);
+            }
         } else if (kind == 2) {
             auto *tabs = f->a().homeWindow()->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
             tabs->setCurrentIndex(below(tabs->count()));
@@ -629,8 +646,8 @@ class TestSoak : public QObject
             QTest::qWait(below(120));
             return;
         }
-        // Most often where answers come after a resend, or twice.
-        if (chance(faults.twice || faults.delayMs > 500 ? 25 : 10)) {
+        // Most often where answers come after a resend, twice, or again later.
+        if (chance(faults.twice || faults.repeatLater || faults.delayMs > 500 ? 25 : 10)) {
             readsCloseTogether();
             QTest::qWait(chance(30) ? below(900) : below(120));
             return;
@@ -685,6 +702,8 @@ class TestSoak : public QObject
     {
         device->setAnswerDelay(faults.delayMs);
         device->setAnswerTwice(faults.twice);
+        if (faults.repeatLater)
+            device->setRepeatLater(500, 900, faults.repeatSeed);
         if (faults.noise)
             device->setNoise(QByteArray("\x55\x00\xAA\x13\x37\xC3", 6).repeated(1 + below(500)),
                              40 + below(300));
@@ -745,6 +764,12 @@ class TestSoak : public QObject
         faults.pulls = chance(50);
         faults.spare = chance(25) ? 1 + below(2) : 0;
         faults.pushWhole = chance(50);
+        // The same holds of an answer repeated later.
+        if (!faults.twice && chance(30)) {
+            faults.repeatLater = true;
+            faults.losses = false;
+            faults.repeatSeed = rng.generate();
+        }
 
         f = std::make_unique<ShellFixture>([] { QDir().mkpath(QStringLiteral("data")); });
         devices.clear();
