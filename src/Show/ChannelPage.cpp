@@ -23,9 +23,9 @@ using Texts::labelText;
 namespace {
 
 const char *const kTypeStyleOff =
-    "QToolButton{    background-color: rgb(138, 177, 62 , 100);    border: 0px;    border-radius:5px;}";
+    "QToolButton{    background-color: rgba(138, 177, 62 , 100);    border: 0px;    border-radius:5px;}";
 const char *const kTypeStyleOn =
-    "QToolButton{    background-color: rgb(138, 177, 62 , 255);    border: 0px;    border-radius:5px;}";
+    "QToolButton{    background-color: rgba(138, 177, 62 , 255);    border: 0px;    border-radius:5px;}";
 
 const char *const kBypassedStyle =
     "QToolButton {    border:1px solid rgb(41, 41, 252);    border-radius:2px;    background-color: "

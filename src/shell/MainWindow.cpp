@@ -201,6 +201,8 @@ void MainWindow::retranslateMenus()
     storeToPcAction->setText(labelText("电脑..."));
     aboutAction->setText(labelText("帮助(&A)"));
     updateAction->setText(labelText("更新(&U)"));
+    // The volume page's sub-window shows this title, also while the page stays open.
+    systemWindows->setWindowTitle(labelText("音量设置"));
     for (int i = 0; i < Shell::PresetItems; ++i) {
         const QString text = Shell::presetItemText(i);
         recallActions[i]->setText(text);

@@ -268,6 +268,40 @@ private slots:
         QCOMPARE(f.a().systemWindows()->numToLineEdit(0)->text(), QStringLiteral("42"));
     }
 
+    // The sub-window shows the page's title, which follows the language as
+    // the page's labels do, whether the switch comes while the page is open
+    // or closed.
+    void volumeSubWindowTitleInBothLanguages()
+    {
+        ShellFixture f;
+        QMdiSubWindow *sub = f.a().volumeSubWindow();
+        const QString chinese = QStringLiteral("音量设置");
+        const QString english = QStringLiteral("Setting Vol");
+        auto choose = [](QAction *language) {
+            language->trigger();
+            settle();
+        };
+        f.a().volumeAction()->trigger();
+        QCOMPARE(sub->windowTitle(), chinese);
+        choose(f.a().englishAction());
+        QCOMPARE(sub->windowTitle(), english);
+        choose(f.a().chineseAction());
+        QCOMPARE(sub->windowTitle(), chinese);
+        choose(f.a().englishAction());
+        QCOMPARE(sub->windowTitle(), english);
+
+        QVERIFY(sub->close());
+        choose(f.a().chineseAction());
+        f.a().volumeAction()->trigger();
+        QCOMPARE(sub->windowTitle(), chinese);
+        QVERIFY(sub->close());
+        choose(f.a().englishAction());
+        f.a().volumeAction()->trigger();
+        QCOMPARE(sub->windowTitle(), english);
+        QCOMPARE(f.a().systemWindows()->findChild<QLabel *>(QStringLiteral("label_Vol"))->text(),
+                 QStringLiteral("Manage Vol"));
+    }
+
     void panelLockWithoutADevice()
     {
         ShellFixture f;

@@ -1,4 +1,5 @@
-// Start-up: the stored language, the version title, size and placement.
+// Start-up: the stored language, the version title, size and placement, and
+// style sheets that Qt reads without a warning.
 
 #include "ShellFixture.h"
 
@@ -7,6 +8,41 @@
 #include <QFile>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTabWidget>
+
+namespace {
+
+// The style-sheet parser's warnings while it lives; every message still goes
+// on to the handler before it (QtTest's own).
+class CssWarnings
+{
+public:
+    CssWarnings()
+    {
+        seen().clear();
+        previous = qInstallMessageHandler(&CssWarnings::handle);
+    }
+    ~CssWarnings() { qInstallMessageHandler(previous); }
+    static QStringList &seen()
+    {
+        static QStringList list;
+        return list;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (text.contains(QLatin1String("QCssParser")))
+            seen() << text;
+        if (previous)
+            previous(type, context, text);
+    }
+    static QtMessageHandler previous;
+};
+
+QtMessageHandler CssWarnings::previous = nullptr;
+
+} // namespace
 
 class TestStartup : public QObject
 {
@@ -153,6 +189,44 @@ private slots:
         QFETCH(QSize, window);
         QFETCH(QPoint, expected);
         QCOMPARE(centredPosition(screen, window), expected);
+    }
+
+    // Qt reads a style sheet when it polishes the widget, and a type button's
+    // again when a type change restyles it: every page shown, every band's
+    // type changed.
+    void styleSheetsReadWithoutWarnings()
+    {
+        const CssWarnings warnings;
+        {
+            ShellFixture f;
+            f.a().volumeAction()->trigger();
+            auto *tabs = f.a().homeWindow()->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+            for (int i = 0; i < tabs->count(); ++i) {
+                tabs->setCurrentIndex(i);
+                settle();
+                QWidget *page = tabs->widget(i);
+                int typeButtons = 0;
+                // One of the two clicks changes the band's type, whichever it had.
+                for (const char *type : {"toolButton_LS", "toolButton_HS"}) {
+                    for (QToolButton *b : page->findChildren<QToolButton *>()) {
+                        if (b->objectName().startsWith(QLatin1String(type)) && b->isVisible()) {
+                            b->click();
+                            ++typeButtons;
+                        }
+                    }
+                }
+                QVERIFY2(typeButtons > 0, qPrintable(tabs->tabText(i)));
+                page->grab();
+            }
+            for (QWidget *w : f.window->findChildren<QWidget *>())
+                w->ensurePolished();
+            f.window->grab();
+            f.a().systemWindows()->grab();
+        }
+        QVERIFY2(warnings.seen().isEmpty(),
+                 qPrintable(QStringLiteral("%1 warnings, the first: %2")
+                                .arg(warnings.seen().size())
+                                .arg(warnings.seen().value(0))));
     }
 
     void buildDateIsTheCompileDate()
