@@ -13,7 +13,13 @@ work=$(mktemp -d)
 cd "$work"
 "$build/tools/demo/mirelix-demo" >"$work/demo.log" 2>&1 &
 program=$!
-trap 'kill $program 2>/dev/null || true; rm -rf "$work"' EXIT
+# SIGTERM ends it as closing its window does, its emulator's line removed;
+# it is waited for while the X server is still there.
+stop_demo() {
+    kill -TERM "$program" 2>/dev/null || return 0
+    wait "$program" || echo "mirelix-demo ended with status $?" >&2
+}
+trap 'stop_demo; rm -rf "$work"' EXIT
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Sorvanta Mirelix' | head -n1)
 xdotool windowfocus --sync "$window"
 # Device menu, "连接(&C)", then the box "设备连接完成！" closed with Return.

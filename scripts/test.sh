@@ -14,10 +14,16 @@ trap 'rm -f "$held"' EXIT
 rm -f "$log" # a run that writes none lists nothing of an earlier one
 
 # From CTest's "N% tests passed" line on, its lines wait until the list is out.
-ctest "$@" 2>&1 | awk -v held="$held" '
-    /^[0-9]+% tests passed, / { holding = 1 }
-    holding { print > held; next }
-    { print; fflush() }'
+# The lines before it go on as they come, one read at a time: mawk, Debian's
+# awk, fills its whole input buffer from a pipe before it takes a line, which
+# held them back until a slow test ended.
+summary='^[0-9]+% tests passed, '
+ctest "$@" 2>&1 | while IFS= read -r line || [ -n "$line" ]; do
+    if [[ $line =~ $summary ]]; then
+        exec >"$held" || echo "scripts/test.sh: cannot hold CTest's summary in '$held'" >&2
+    fi
+    printf '%s\n' "$line"
+done
 status=${PIPESTATUS[0]}
 
 # Each test's output follows its "N/M Testing: NAME" line; a QTest case that
