@@ -371,7 +371,8 @@ bool DeviceConnection::anyWork(const QList<SendMesStr> &messages)
 bool DeviceConnection::owesWork()
 {
     VLSendDatahandle::fence();
-    return anyWork(CommunicationExecute::backlog().messages);
+    const CommunicationExecute::Backlog owed = CommunicationExecute::backlog();
+    return anyWork(owed.messages + owed.unsent);
 }
 
 void DeviceConnection::linkLost(bool workLost)

@@ -78,6 +78,7 @@ CommunicationExecute::Backlog CommunicationExecute::backlogHere() const
         result.messages.append(currentMessage);
         result.waitedMs = sentAt.isEmpty() ? 0 : clock.elapsed() - sentAt.first();
     }
+    result.unsent = unsent;
     QMutexLocker lock(&sendMutex);
     result.messages.append(sendList);
     return result;
@@ -156,6 +157,7 @@ void CommunicationExecute::forgetInFlight()
     awaiting = Awaiting::Nothing;
     sentAt.clear();
     late.clear();
+    unsent.clear();
 }
 
 void CommunicationExecute::takeNextMessage()
@@ -172,6 +174,9 @@ void CommunicationExecute::takeNextMessage()
         // neither reaches the next port nor times out in its name.
         if (isForOpenPort(currentMessage))
             break;
+        if (unsent.size() == kUnsentKept)
+            unsent.removeFirst();
+        unsent.append(currentMessage);
     }
     dropEarlierInput();
     startMessage();

@@ -27,6 +27,8 @@ public:
     static constexpr int kTransmissions = 10;
     // Bytes kept of a receive buffer that grows while nothing is in flight.
     static constexpr int kIdleBufferCap = 4096;
+    // Messages kept of those dropped unsent for a port that had gone.
+    static constexpr int kUnsentKept = 256;
 
     // Created on the first call (from the GUI thread).
     static CommunicationExecute *getInstance();
@@ -41,6 +43,9 @@ public:
     {
         QList<SendMesStr> messages; // in flight first
         qint64 waitedMs = 0;        // 0 while nothing is in flight
+        // Taken for a port that had gone, so never sent: lost, though the
+        // port's end may only now reach whoever gave them.
+        QList<SendMesStr> unsent;
     };
     // Asked from another thread, it waits for the link thread's answer; the
     // caller fences the send queue first when what it handed must be in it.
@@ -93,7 +98,8 @@ private:
     // The message goes to the port open now: a message for a port given up
     // or gone is never written, nor timed.
     bool isForOpenPort(const SendMesStr &message) const;
-    // Nothing in flight, no resend due, no late answer awaited.
+    // Nothing in flight, no resend due, no late answer awaited, nothing
+    // owed to a port gone.
     void forgetInFlight();
     // The message taken goes out, behind a fence when an earlier message of
     // its head may still be answered.
@@ -123,5 +129,6 @@ private:
     bool inFlight() const { return awaiting != Awaiting::Nothing; }
     QElapsedTimer clock;
     QVector<qint64> sentAt; // the transmissions of what is on the line
+    QList<SendMesStr> unsent; // since the port went; the latest kept
     LateAnswers late;
 };

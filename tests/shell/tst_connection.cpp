@@ -3,6 +3,7 @@
 // emulator on pseudo-terminals listed as CH340 ports.
 
 #include "DeviceShell.h"
+#include "VKCommunicationBase.h"
 
 #include "DSlider.h"
 
@@ -367,6 +368,57 @@ private slots:
         // A silent device ended the way out by a time-out, of a store or of
         // the notice.
         QCOMPARE(timeouts.size(), fault == QLatin1String("silent") ? 1 : 0);
+    }
+
+    // The adapter pulled, and the port closed before the window has heard
+    // of it: what the user clicks then goes to a port that is gone. A store
+    // reported saved that never went out is told of on the way out; with
+    // only the notice owed, the way out ends with its own box.
+    void clickedAfterAnUnnoticedPull_data()
+    {
+        QTest::addColumn<bool>("store");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("a store, then 断开") << true << QStringList{"保存完成!", "连接超时"};
+        QTest::newRow("断开 alone") << false << QStringList{"连接已断开！"};
+    }
+
+    void clickedAfterAnUnnoticedPull()
+    {
+        QFETCH(bool, store);
+        QFETCH(QStringList, shown);
+        DeviceEmulator *device = ports->add();
+        QVERIFY(connectDevice(*f));
+        f->prompts.clear();
+        CommunicationExecute *link = CommunicationExecute::getInstance();
+        const auto portClosed = [link] {
+            bool closed = false;
+            QMetaObject::invokeMethod(
+                link, [&] { closed = !link->device || !link->device->isDeviceOpen(); },
+                Qt::BlockingQueuedConnection);
+            return closed;
+        };
+        // This thread runs none of its events meanwhile, so the window does
+        // not know yet.
+        device->unplug();
+        QElapsedTimer t;
+        t.start();
+        while (!portClosed() && t.elapsed() < 5000)
+            QThread::msleep(5);
+        QVERIFY(portClosed());
+        if (store)
+            f->a().storeAction(2)->trigger();
+        f->a().disconnectAction()->trigger();
+        // Taken by the link, which has no port to write them to.
+        VLSendDatahandle::fence();
+        t.restart();
+        while (!CommunicationExecute::backlog().messages.isEmpty() && t.elapsed() < 5000)
+            QThread::msleep(5);
+        QVERIFY(CommunicationExecute::backlog().messages.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(f->a().connection()->state(),
+                                  DeviceConnection::State::Disconnected, kLinkTimeoutMs);
+        QTest::qWait(300);
+        QCOMPARE(f->prompts.texts(), shown);
+        QCOMPARE(f->window->windowTitle(), QStringLiteral("Sorvanta Mirelix  (未连接)"));
     }
 
     // The device stops answering with a heartbeat on its way and a level
