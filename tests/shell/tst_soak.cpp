@@ -7,7 +7,8 @@
 // exactly one "连接超时", and one the user ended with none, unless the
 // adapter was pulled on its way out: then one when work was still queued,
 // none when nothing but the notice was owed, and either when only the
-// message on the line was work, whose answer may have come before the pull;
+// message on the line was work, whose answer may have come before the pull,
+// or when it was pulled before the way out and noticed only on it;
 // what the window shows of the lock and the current preset (lock items,
 // lock button, pages and menus enabled, preset marks) and of the volumes
 // is what the block, and so the device, holds.
@@ -131,6 +132,9 @@ class TestSoak : public QObject
     int wayOutPullsUncertain = 0;
     bool pulledOnThisWayOut = false;
     int wayOutPullFrom = -1;
+    // The connection whose adapter was pulled last while it held it, before
+    // any way out.
+    int pulledHeldIn = 0;
     int stepNo = 0;
     // Connections are numbered from 1 as they start; those told lost.
     int connectionNo = 0;
@@ -390,6 +394,12 @@ class TestSoak : public QObject
         // way in the user's 断开 ends it silently.
         const bool wayOut = before == S::Disconnecting || before == S::Closing;
         const bool users = before == S::Opening || wayOut || userDisconnecting;
+        // Pulled before the user left, and not yet noticed then: the end
+        // tells of a loss when work was given in between.
+        if (wayOut && pulledHeldIn == connectionNo && !pulledOnThisWayOut) {
+            ++wayOutPullsUncertain;
+            note(QStringLiteral("  pulled before the way out, noticed on it"));
+        }
         pulledOnThisWayOut = false;
         if (!users)
             ++endsNotTheUsers;
@@ -590,7 +600,8 @@ class TestSoak : public QObject
             return;
         pulledOnThisWayOut = true;
         VLSendDatahandle::fence();
-        const QList<SendMesStr> owed = CommunicationExecute::backlog().messages;
+        const CommunicationExecute::Backlog backlog = CommunicationExecute::backlog();
+        const QList<SendMesStr> &owed = backlog.messages;
         bool queued = false;
         bool any = false;
         for (int i = 0; i < owed.size(); ++i) {
@@ -599,6 +610,9 @@ class TestSoak : public QObject
                 queued = queued || i > 0;
             }
         }
+        // Dropped for a port gone before: lost for sure.
+        for (const SendMesStr &m : backlog.unsent)
+            queued = queued || isWork(m.frame);
         ++wayOutPulls;
         if (queued)
             ++wayOutPullsOwing;
@@ -619,8 +633,11 @@ class TestSoak : public QObject
 
     void pullAndReplace()
     {
-        if (f->a().connection()->holdsPort())
+        if (f->a().connection()->holdsPort()) {
             ++pulledWhileHeld;
+            if (!onTheWayOut())
+                pulledHeldIn = connectionNo;
+        }
         note(QStringLiteral("adapter pulled, another plugged in"));
         classifyWayOutPull();
         device->unplug();
@@ -786,6 +803,7 @@ class TestSoak : public QObject
         wayOutPullsOwing = 0;
         wayOutPullsUncertain = 0;
         pulledOnThisWayOut = false;
+        pulledHeldIn = 0;
         connectionNo = 0;
         toldLost.clear();
         resetsToConfirm = 0;
@@ -937,7 +955,7 @@ class TestSoak : public QObject
         if (!holds(lost >= owed && lost <= owed + wayOutPullsUncertain,
                    QStringLiteral("%1 \"连接超时\" for %2 connections ended otherwise than by the "
                                   "user and %3 pulled on the way out with work queued (%4 more "
-                                  "with work on the line)")
+                                  "with work on the line, or pulled before the way out)")
                        .arg(lost)
                        .arg(endsNotTheUsers)
                        .arg(wayOutPullsOwing)
