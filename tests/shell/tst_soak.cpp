@@ -179,14 +179,8 @@ class TestSoak : public QObject
         DeviceEmulator *d = devices.back().get();
         if (!d->open())
             qFatal("no pseudo-terminal: %s", qPrintable(d->errorString()));
-        d->setAnswerDelay(faults.delayMs);
-        d->setAnswerTwice(faults.twice);
-        if (faults.repeatLater)
-            d->setRepeatLater(500, 900, faults.repeatSeed + quint32(devices.size()));
-        if (faults.noise)
-            d->setNoise(QByteArray("\x55\x00\xAA\x13\x37\xC3", 6).repeated(1 + below(500)),
-                        40 + below(300));
-        d->setPushTakenWhole(faults.pushWhole);
+        // Each device repeats at times of its own.
+        lineFaults(d, faults.repeatSeed + quint32(devices.size()));
         // Some slots were stored while the device was locked.
         for (int n = 1; n <= 8; ++n) {
             if (chance(20)) {
@@ -714,17 +708,18 @@ class TestSoak : public QObject
         QTest::qWait(pause);
     }
 
-    // The line's own faults again, on the device plugged in.
-    void lineFaults()
+    // The line's own faults, on a device as it is plugged in and again at
+    // the end.
+    void lineFaults(DeviceEmulator *d, quint32 repeatSeed)
     {
-        device->setAnswerDelay(faults.delayMs);
-        device->setAnswerTwice(faults.twice);
+        d->setAnswerDelay(faults.delayMs);
+        d->setAnswerTwice(faults.twice);
         if (faults.repeatLater)
-            device->setRepeatLater(500, 900, faults.repeatSeed);
+            d->setRepeatLater(500, 900, repeatSeed);
         if (faults.noise)
-            device->setNoise(QByteArray("\x55\x00\xAA\x13\x37\xC3", 6).repeated(1 + below(500)),
-                             40 + below(300));
-        device->setPushTakenWhole(faults.pushWhole);
+            d->setNoise(QByteArray("\x55\x00\xAA\x13\x37\xC3", 6).repeated(1 + below(500)),
+                        40 + below(300));
+        d->setPushTakenWhole(faults.pushWhole);
     }
 
     // ---- the quiet line ----
@@ -851,7 +846,7 @@ class TestSoak : public QObject
                 return;
         }
         finalPhase = true;
-        lineFaults();
+        lineFaults(device, faults.repeatSeed);
         for (int i = 0; i < kFinalSteps; ++i)
             step();
         // Last, two reads close together, played out on the faulty line: a
