@@ -12,16 +12,15 @@ if(NOT ROOT)
     message(FATAL_ERROR "CheckLayering: pass -DROOT=<source tree>")
 endif()
 
-# Folders of each layer, lowest first; a form file stands for its ui_*.h
-# alone. The update dialog's form is its own, the other forms the shell's.
+# Folders of each layer, lowest first; each form stands beside its code.
 set(layer_model src/model)
 set(layer_link src/link)
 set(layer_controls src/controls)
 set(layer_pages src/Show)
 set(layer_prompts src/prompts)
-set(layer_update src/update src/forms/UpdateDialog.ui)
+set(layer_update src/update)
 set(layer_connection src/connection)
-set(layer_shell src/shell src/forms)
+set(layer_shell src/shell)
 
 # What each layer must not include, and what it stands on (whose names it
 # may share). The prompts need Qt alone; the update dialog sits below the
@@ -44,11 +43,6 @@ set(below_connection model link)
 function(layer_headers layer out)
     set(names)
     foreach(dir IN LISTS layer_${layer})
-        if(dir MATCHES "\\.ui$")
-            get_filename_component(n "${dir}" NAME_WE)
-            list(APPEND names "ui_${n}.h")
-            continue()
-        endif()
         file(GLOB_RECURSE headers "${ROOT}/${dir}/*.h")
         foreach(h IN LISTS headers)
             get_filename_component(n "${h}" NAME)
