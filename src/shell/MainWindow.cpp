@@ -203,6 +203,7 @@ void MainWindow::retranslateMenus()
     updateAction->setText(labelText("更新(&U)"));
     // The volume page's sub-window shows this title, also while the page stays open.
     systemWindows->setWindowTitle(labelText("音量设置"));
+    Shell::retranslateSystemMenu(volumeSubWindow);
     for (int i = 0; i < Shell::PresetItems; ++i) {
         const QString text = Shell::presetItemText(i);
         recallActions[i]->setText(text);

@@ -5,6 +5,7 @@
 
 #include <QActionGroup>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTabWidget>
@@ -300,6 +301,51 @@ private slots:
         QCOMPARE(sub->windowTitle(), english);
         QCOMPARE(f.a().systemWindows()->findChild<QLabel *>(QStringLiteral("label_Vol"))->text(),
                  QStringLiteral("Manage Vol"));
+    }
+
+    // Qt words the title-bar menu once, as the sub-window is built, which is
+    // before start-up installs Qt's Chinese catalogue: its items follow the
+    // language at the start and at every switch, open or closed.
+    void volumeSubWindowMenuInBothLanguages_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("starts in Chinese") << QStringLiteral("0");
+        QTest::newRow("starts in English") << QStringLiteral("1");
+    }
+
+    void volumeSubWindowMenuInBothLanguages()
+    {
+        QFETCH(QString, stored);
+        if (!QFileInfo::exists(QLibraryInfo::location(QLibraryInfo::TranslationsPath)
+                               + QStringLiteral("/qtbase_zh_CN.qm")))
+            QSKIP("Qt's Chinese catalogue is not installed (qttranslations5-l10n)");
+        ShellFixture f([&stored] { writeLanguage(stored); });
+        QMdiSubWindow *sub = f.a().volumeSubWindow();
+        auto items = [sub] {
+            QStringList out;
+            for (QAction *item : sub->systemMenu()->actions()) {
+                if (!item->isSeparator())
+                    out << item->text();
+            }
+            return out;
+        };
+        const QStringList chinese = {"恢复(&R)",   "移动(&M)", "大小(&S)", "最小化(&N)",
+                                     "最大化(&X)", "置顶(&T)", "关闭(&C)"};
+        const QStringList english = {"&Restore",  "&Move",        "&Size", "Mi&nimize",
+                                     "Ma&ximize", "Stay on &Top", "&Close"};
+        QCOMPARE(items(), stored == QLatin1String("0") ? chinese : english);
+        f.a().volumeAction()->trigger();
+        f.a().englishAction()->trigger();
+        settle();
+        QCOMPARE(items(), english);
+        f.a().chineseAction()->trigger();
+        settle();
+        QCOMPARE(items(), chinese);
+        QVERIFY(sub->close());
+        f.a().englishAction()->trigger();
+        settle();
+        f.a().volumeAction()->trigger();
+        QCOMPARE(items(), english);
     }
 
     void panelLockWithoutADevice()
