@@ -37,11 +37,42 @@ bool linkUp(State s)
            || s == State::Closing;
 }
 
+// A read's answer still counts: while it is on its way, and on the way out
+// from there.
+bool readMayBeOn(State s)
+{
+    return s == State::Reading || s == State::Resetting || s == State::Disconnecting
+           || s == State::Closing;
+}
+
+bool startsRead(const QByteArray &frame)
+{
+    return Commands::ofFrame(frame).read != Commands::Read::None;
+}
+
+// What a factory reset awaits: its acknowledgement, then its re-read's dump.
+const QByteArray &resetFrame()
+{
+    static const QByteArray frame =
+        AllData::buildFrame(Channel::Device, DeviceCode::FactoryReset, -1, -1).frame;
+    return frame;
+}
+
+const QByteArray &rereadFrame()
+{
+    static const QByteArray frame =
+        AllData::buildFrame(Channel::Device, DeviceCode::ReadAll, -1, -1).frame;
+    return frame;
+}
+
 } // namespace
 
 DeviceConnection::DeviceConnection(QTimer *heartbeatTimer, QObject *parent)
-    : QObject(parent), heartbeat(heartbeatTimer)
+    : QObject(parent), heartbeat(heartbeatTimer), rereadTimer(new QTimer(this))
 {
+    rereadTimer->setSingleShot(true);
+    rereadTimer->setInterval(kResetRereadMs);
+    connect(rereadTimer, &QTimer::timeout, this, &DeviceConnection::rereadAfterReset);
 }
 
 void DeviceConnection::enter(State next)
@@ -49,17 +80,22 @@ void DeviceConnection::enter(State next)
     if (next == stage)
         return;
     stage = next;
+    if (!readMayBeOn(next)) {
+        awaitedRead.clear();
+        rereadTimer->stop();
+    }
     // The model's flags and the heartbeat mirror the stage, written here
     // alone, so that none of them can tell another story.
-    AllData::awaitingHandshake = handshakeSent(next);
-    AllData::factoryResetPending = next == State::Resetting;
+    mirrorFlags();
     if (next == State::AwaitingDump)
         AllData::currentLink = {SerialLink::kind(), port};
     else if (next == State::Disconnected)
         AllData::currentLink.kind.clear(); // the name stays
     if (!established(next)) {
         heartbeat->stop();
-        held.clear();
+        // On the way out they wait for the read on its way, as before.
+        if (!readMayBeOn(next))
+            held.clear();
     } else if (!heartbeat->isActive()) {
         heartbeat->start(kHeartbeatMs);
     }
@@ -71,6 +107,18 @@ void DeviceConnection::enter(State next)
         emit closeDevice();
     }
     emit stateChanged(stage);
+}
+
+void DeviceConnection::mirrorFlags()
+{
+    AllData::awaitingHandshake = handshakeSent(stage);
+    // Until its re-read is in, also on the way out.
+    AllData::factoryResetPending = awaitsReset();
+}
+
+bool DeviceConnection::awaitsReset() const
+{
+    return awaitedRead == resetFrame() || awaitedRead == rereadFrame();
 }
 
 bool DeviceConnection::showsConnected() const
@@ -123,13 +171,20 @@ QByteArray DeviceConnection::send(int type, int code, int index, int extra)
     return pack.frame;
 }
 
+QByteArray DeviceConnection::sendNow(const Held &command)
+{
+    if (command.type == Channel::Device && command.code == DeviceCode::PanelLock)
+        chosenLock = -1;
+    return send(command.type, command.code, command.index, command.extra);
+}
+
 void DeviceConnection::sendCommand(int type, int code, int index, int extra)
 {
     switch (stage) {
     case State::Established: {
-        const QByteArray frame = send(type, code, index, extra);
+        const QByteArray frame = sendNow({type, code, index, extra});
         // Its answer brings values that replace the block's.
-        if (Commands::ofFrame(frame).read != Commands::Read::None) {
+        if (startsRead(frame)) {
             awaitedRead = frame;
             enter(State::Reading);
         }
@@ -157,17 +212,37 @@ void DeviceConnection::sendCommand(int type, int code, int index, int extra)
 
 void DeviceConnection::keepLock()
 {
-    if (onTheWayIn())
+    if (onTheWayIn() || stage == State::Reading || stage == State::Resetting)
         chosenLock = AllData::params.panelLock;
 }
 
-void DeviceConnection::sendHeld()
+bool DeviceConnection::releaseHeld()
 {
-    const QList<Held> waiting = held;
-    held.clear();
-    // Through the gate again: a held equaliser reset is itself a read.
-    for (const Held &h : waiting)
-        sendCommand(h.type, h.code, h.index, h.extra);
+    while (!held.isEmpty()) {
+        // A held equaliser reset is itself a read: what follows it waits again.
+        const QByteArray frame = sendNow(held.takeFirst());
+        if (startsRead(frame)) {
+            awaitedRead = frame;
+            return true;
+        }
+    }
+    return false;
+}
+
+void DeviceConnection::readIn()
+{
+    awaitedRead.clear();
+    readBeforeNotice = false;
+    if (onTheWayOut()) {
+        // Built from the block as the read left it, as they would have gone
+        // out connected; the way out waits for them too.
+        releaseHeld();
+        mirrorFlags();
+        return;
+    }
+    enter(State::Established);
+    if (releaseHeld())
+        enter(State::Reading);
 }
 
 void DeviceConnection::sendHeartbeat()
@@ -182,6 +257,7 @@ void DeviceConnection::requestFactoryReset()
     // would be taken for the reset's; a read on its way would be undone.
     if (stage != State::Established)
         return;
+    awaitedRead = resetFrame();
     enter(State::Resetting);
     send(Channel::Device, DeviceCode::FactoryReset, -1, -1);
 }
@@ -255,7 +331,14 @@ void DeviceConnection::disconnectDevice()
     case State::Resetting:
         noticeDone = false;
         boxClosed = false;
+        // Unless it is a reset's re-read still to be sent.
+        readBeforeNotice = readOnItsWay() && !rereadTimer->isActive();
         enter(State::Disconnecting);
+        // A lock chosen while a read was on its way, which the window has
+        // not sent yet, was the user's last word: the device hears it before
+        // the notice, and the body still on its way does not take it back.
+        if (chosenLock >= 0)
+            send(Channel::Device, DeviceCode::PanelLock, -1, -1);
         send(Channel::Device, DeviceCode::Handshake, DeviceCode::HandshakeOff, -1);
         QTimer::singleShot(kDisconnectDelayMs, this, &DeviceConnection::finishDisconnect);
         return;
@@ -287,15 +370,28 @@ void DeviceConnection::finishDisconnect()
 void DeviceConnection::noticeSettled()
 {
     noticeDone = true;
+    // The device answers in the order it heard: a read sent before the
+    // notice that is not in by now never will be, nor what waited for it.
+    if (readBeforeNotice) {
+        readBeforeNotice = false;
+        awaitedRead.clear();
+        held.clear();
+        mirrorFlags();
+    }
     closeWhenSettled();
 }
 
 void DeviceConnection::closeWhenSettled()
 {
     // Everything queued before the notice has gone out once it is answered;
-    // closing earlier would drop a preset store reported as saved.
-    if (stage == State::Closing && noticeDone && boxClosed)
-        endWayOut(nullptr);
+    // closing earlier would drop a preset store reported as saved. A read
+    // on its way is answered before the notice, but what it held back, and
+    // a factory reset's re-read, go out after it.
+    if (stage != State::Closing || !noticeDone || !boxClosed || readOnItsWay())
+        return;
+    if (owesWork())
+        return; // each answer asks again
+    endWayOut(nullptr);
 }
 
 void DeviceConnection::endWayOut(const char *text)
@@ -394,9 +490,9 @@ void DeviceConnection::linkLost(bool workLost)
         break;
     case State::Disconnecting:
     case State::Closing:
-        // A store or an edit sent before the notice did not reach the device:
-        // the user hears of it, also after the box of the disconnection.
-        if (workLost) {
+        // A store or an edit did not reach the device, or a read will not
+        // come: the user hears of it, also after the box of the disconnection.
+        if (workLost || readOnItsWay()) {
             endWayOut("连接超时");
             return;
         }
@@ -415,6 +511,14 @@ void DeviceConnection::linkLost(bool workLost)
 // ---- answers ----
 
 void DeviceConnection::onAnswer(const CommunicationType &link, QByteArray answer)
+{
+    take(link, answer);
+    // On the way out, what went out after the notice may all be answered now.
+    if (onTheWayOut() && isOurs(link))
+        closeWhenSettled();
+}
+
+void DeviceConnection::take(const CommunicationType &link, QByteArray answer)
 {
     if (answer.isEmpty())
         return;
@@ -475,68 +579,80 @@ void DeviceConnection::onHandshakeAnswer(const CommunicationType &link)
 
 void DeviceConnection::onFullDump(const QByteArray &rest)
 {
-    const char *text = nullptr;
-    if (stage == State::AwaitingDump)
-        text = "设备连接完成！"; // the first dump completes the connection
-    else if (stage == State::Resetting)
-        text = "恢复出厂成功！";
-    else
+    const bool wayIn = stage == State::AwaitingDump;
+    // The first dump completes the connection; a factory reset's re-read
+    // counts until it is in, also on the way out.
+    if (!wayIn && !awaitsReset())
         return;
     QByteArray body = rest.mid(1);
     AllData::modelFromBytes(body);
-    // A lock chosen since 连接 is newer than the device's.
+    // A lock chosen since 连接, or since the reset, is newer than the device's.
     const bool lockDiffers = chosenLock >= 0 && chosenLock != AllData::params.panelLock;
     if (chosenLock >= 0)
         AllData::params.panelLock = quint8(chosenLock);
-    chosenLock = -1;
     emit loaded(Load::FullDump);
-    enter(State::Established);
-    if (lockDiffers)
-        held.append({Channel::Device, DeviceCode::PanelLock, -1, -1});
-    sendHeld();
-    emit hint(text);
+    if (wayIn) {
+        chosenLock = -1;
+        enter(State::Established);
+        if (lockDiffers)
+            held.append({Channel::Device, DeviceCode::PanelLock, -1, -1});
+        if (releaseHeld())
+            enter(State::Reading);
+        emit hint("设备连接完成！");
+        return;
+    }
+    readIn();
+    emit hint("恢复出厂成功！");
 }
 
 void DeviceConnection::onRecalledPreset(const QByteArray &rest)
 {
-    if (stage != State::Reading || Commands::ofFrame(awaitedRead).read != Commands::Read::Body)
+    if (!readMayBeOn(stage) || Commands::ofFrame(awaitedRead).read != Commands::Read::Body)
         return;
     QByteArray body = rest.mid(1);
     AllData::modelFromBytes(body);
+    // A lock chosen while it was on its way is newer than the preset's.
+    if (chosenLock >= 0)
+        AllData::params.panelLock = quint8(chosenLock);
     emit loaded(Load::RecalledPreset);
-    enter(State::Established);
-    sendHeld();
+    readIn();
     emit hint("调用模式完成！");
 }
 
 void DeviceConnection::onDataBlock(const QByteArray &answer, const QByteArray &values)
 {
     // The block says which channel's reset it answers.
-    if (stage != State::Reading || !Commands::saysItAnswers(awaitedRead, answer))
+    if (!readMayBeOn(stage) || !Commands::saysItAnswers(awaitedRead, answer))
         return;
     const int channel = quint8(answer.at(0));
     QByteArray block = values;
     AllData::dataBlockFromBytes(channel, block);
     emit loaded(Load::DataBlock);
-    enter(State::Established);
-    sendHeld();
+    readIn();
 }
 
 void DeviceConnection::onPushAnswer()
 {
-    if (established(stage))
+    // A push answered on the way out was sent before it, while established.
+    if (established(stage) || onTheWayOut())
         emit hint("数据更新完成！");
 }
 
 void DeviceConnection::onFactoryResetAnswer()
 {
-    if (stage == State::Resetting)
-        QTimer::singleShot(kResetRereadMs, this, &DeviceConnection::rereadAfterReset);
+    if (awaitedRead != resetFrame())
+        return;
+    awaitedRead = rereadFrame();
+    // Its re-read goes out after the notice, if the user is leaving.
+    readBeforeNotice = false;
+    rereadTimer->start();
 }
 
 void DeviceConnection::rereadAfterReset()
 {
-    if (stage != State::Resetting)
+    // Also on the way out: the device has reset, and the window shows what
+    // it holds once the re-read is in.
+    if (!awaitsReset())
         return;
     send(Channel::Device, DeviceCode::ReadAll, -1, -1);
 }

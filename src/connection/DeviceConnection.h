@@ -38,10 +38,11 @@ public:
         Reading,           // established, a recalled preset or an equaliser block on its
                            // way: edits wait until it is in
         Resetting,         // established, a factory reset sent: edits wait for its re-read
-        Disconnecting,     // the notice sent: nothing more goes out
+        Disconnecting,     // the notice sent: nothing more goes out but what a read on its
+                           // way held back, once the read is in (see readOnItsWay)
         Closing,           // the box of the disconnection shown: the link closes once the
-                           // box is closed and the notice answered or given up, so that
-                           // what was sent before it has reached the device
+                           // box is closed, the notice answered or given up and the read
+                           // on its way in, so that what was sent has reached the device
     };
     Q_ENUM(State)
 
@@ -72,6 +73,10 @@ public:
     bool isChanging() const;
     // Edits that wait for a read on its way, to go out once it is in.
     bool holdsEdits() const { return !held.isEmpty(); }
+    // A recalled preset, an equaliser block or a factory reset's re-read is
+    // still to come: reading, resetting, or on the way out from either. Its
+    // answer is taken when it comes, also on the way out.
+    bool readOnItsWay() const { return !awaitedRead.isEmpty(); }
 
     QStringList portQueue() const { return candidates; }
     QString currentPort() const { return port; }
@@ -85,9 +90,11 @@ public:
     // it is in, built from what it brought.
     // On the way in the panel lock is the one command kept: see keepLock.
     void sendCommand(int type, int code, int index, int extra);
-    // The user chose the panel lock the block now holds. On the way in the
-    // dump on its way does not take it back, and the device is told once
-    // the dump is in; in any other stage nothing happens here.
+    // The user chose the panel lock the block now holds. On the way in, or
+    // while a read is on its way, the body on its way does not take it back:
+    // the device is told once the dump is in, or when the window sends the
+    // lock after the read (and, should the user leave first, before the
+    // notice); in any other stage nothing happens here.
     void keepLock();
     void sendHeartbeat();
     // Sent only while established; its answer's re-read is then reported as
@@ -126,6 +133,8 @@ private:
     };
 
     void enter(State next);
+    // The model's flags, from the stage and the read on its way.
+    void mirrorFlags();
     void tryFirstPort();
     void openNextPort();
     // The line is gone or the device stopped answering; on the way out,
@@ -144,13 +153,23 @@ private:
     void noticeSettled();
     void closeWhenSettled();
     void rereadAfterReset();
+    bool awaitsReset() const;
     // Builds and sends whatever the stage, to the port shaken hands with;
     // the frame sent.
     QByteArray send(int type, int code, int index, int extra);
-    void sendHeld();
+    // A command of the user's goes out now: a lock sent is no longer owed.
+    QByteArray sendNow(const Held &command);
+    // What waited for the read goes out, in order, up to the next read among
+    // it, which is then on its way (true).
+    bool releaseHeld();
+    // The read on its way is in: what waited for it goes out; established,
+    // the stage moves on.
+    void readIn();
     // An answer of the port shaken hands with, while the link is up.
     bool isOurs(const CommunicationType &link) const;
 
+    // What an answer does, before the way out asks whether it is over.
+    void take(const CommunicationType &link, QByteArray answer);
     void onHandshakeAnswer(const CommunicationType &link);
     void onFullDump(const QByteArray &rest);
     void onRecalledPreset(const QByteArray &rest);
@@ -160,18 +179,27 @@ private:
     void onFactoryResetAnswer();
 
     QTimer *heartbeat;
+    // A factory reset's re-read waits this long after its acknowledgement.
+    QTimer *rereadTimer;
     State stage = State::Disconnected;
     QStringList candidates;
     // The port asked for, then shaken hands with: "our port".
     QString port;
-    // Reading: the frame of the recall or equaliser reset on its way.
+    // The frame of the recall, equaliser reset or factory reset whose answer
+    // is still to come; empty when none is. Kept on the way out.
     QByteArray awaitedRead;
     QList<Held> held;
-    // Of the way out: the notice's answer (or its end) is in; the box is closed.
+    // Of the way out: the notice's answer (or its end) is in; the box is
+    // closed; the read on its way (the reset itself, for a factory reset)
+    // went out before the notice, so that its answer comes before the
+    // notice's or not at all.
     bool noticeDone = false;
     bool boxClosed = false;
+    bool readBeforeNotice = false;
     // Connect was asked for on the way out.
     bool connectWhenOut = false;
-    // The panel lock chosen on the way in, -1 for none.
+    // The panel lock chosen on the way in or while a read was on its way and
+    // not sent yet (on the way out: sent, but newer than the body still on
+    // its way), -1 for none.
     int chosenLock = -1;
 };

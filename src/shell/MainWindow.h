@@ -104,7 +104,10 @@ private:
     // Whether the connection takes a click of a preset menu; a refused click
     // is told or undone here, a deferred one held.
     bool presetMenuTaken(QAction *action, int menu);
-    bool lockTaken(bool locking);
+    // The lock takes effect in the window at the click; its frame goes out
+    // now, or once the read on its way is in.
+    void chooseLock(bool locking);
+    void tellLock();
     // A click the connection cannot take yet waits and is carried out, in
     // order, as if made once the stage has moved on.
     void holdClick(std::function<void()> click);

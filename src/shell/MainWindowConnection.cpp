@@ -28,9 +28,11 @@ constexpr int kExitPollMs = 20;
 void MainWindow::showHint(const char *text)
 {
     // Shown while connected, a hint is the connection's news, which ends
-    // with it; the boxes of its end are not.
-    const Prompts::Tie tie =
-        connection->showsConnected() ? Prompts::Tie::Connection : Prompts::Tie::None;
+    // with it; the boxes of its end are not, nor the news of a read that
+    // comes in on the way out, whose box would otherwise close at once.
+    const Prompts::Tie tie = connection->showsConnected() && !connection->isChanging()
+                                 ? Prompts::Tie::Connection
+                                 : Prompts::Tie::None;
     Prompts::current().information(this, Shell::labelText("提示"), Shell::labelText(text),
                                    QMessageBox::Ok, tie);
 }

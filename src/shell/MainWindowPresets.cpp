@@ -195,53 +195,54 @@ void MainWindow::onRestoreFactory()
     connection->requestFactoryReset();
 }
 
-bool MainWindow::lockTaken(bool locking)
-{
-    // Connected but busy, the lock would go out after the block that is on
-    // its way has put its own lock byte back: it waits for it.
-    if (!connection->defersCommands())
-        return true;
-    const bool locked = AllData::params.panelLock != 0;
-    unlockAction->setChecked(!locked);
-    lockAction->setChecked(locked);
-    holdClick([this, locking] {
-        if (locking)
-            onActionLock();
-        else
-            onActionUnLock();
-    });
-    return false;
-}
-
 void MainWindow::onActionLock()
 {
-    if (!lockTaken(true))
+    chooseLock(true);
+}
+
+void MainWindow::onActionUnLock()
+{
+    chooseLock(false);
+}
+
+void MainWindow::chooseLock(bool locking)
+{
+    const quint8 value = locking ? 1 : 0;
+    // Any other non-zero byte counts as locked too, but "关闭" writes 1.
+    const bool inForce = AllData::params.panelLock == value;
+    if (inForce) {
+        // The click toggled its own mark off.
+        (locking ? lockAction : unlockAction)->setChecked(true);
+    } else {
+        // At once, whatever the connection does: nothing the lock forbids
+        // can be clicked from here on.
+        AllData::params.panelLock = value;
+        applyLockState();
+        updateLockButton();
+    }
+    // A read on its way (or the way out) holds the frame: the body it
+    // brings does not take the choice back, and the device hears of it
+    // after whatever was clicked before it.
+    if (connection->defersCommands()) {
+        connection->keepLock();
+        holdClick([this] { tellLock(); });
         return;
-    if (AllData::params.panelLock == 1) {
-        lockAction->setChecked(true);
+    }
+    if (inForce) {
         // Chosen again on the way in, from the port's opening on, it
         // outlasts the dump that comes.
         connection->keepLock();
         return;
     }
-    AllData::params.panelLock = 1;
-    applyLockState();
-    updateLockButton();
     sendCommand(Channel::Device, DeviceCode::PanelLock, -1, -1);
 }
 
-void MainWindow::onActionUnLock()
+void MainWindow::tellLock()
 {
-    if (!lockTaken(false))
-        return;
-    if (AllData::params.panelLock == 0) {
-        unlockAction->setChecked(true);
-        connection->keepLock();
+    if (connection->defersCommands()) {
+        holdClick([this] { tellLock(); });
         return;
     }
-    AllData::params.panelLock = 0;
-    applyLockState();
-    updateLockButton();
     sendCommand(Channel::Device, DeviceCode::PanelLock, -1, -1);
 }
 

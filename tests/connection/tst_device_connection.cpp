@@ -336,6 +336,10 @@ class TestDeviceConnection : public QObject
         cell(State::Resetting, "dump") = {State::Established, none, none, L{"恢复出厂成功！"}, 0, {}};
         // The box; the link stays until the notice is answered (see wayOut).
         cell(State::Disconnecting, "finish") = {State::Closing, none, none, L{"连接已断开！"}, 0, {}};
+        // A push answered on the way out went out before the notice
+        // (a read's answer there: see readsOnTheWayOut).
+        for (State s : {State::Disconnecting, State::Closing})
+            cell(s, "push").hints = L{"数据更新完成！"};
         // On the way out an edit or a store given up did not reach the
         // device, nor a store the time-out dropped behind a heartbeat: told,
         // also after the box; the notice or a heartbeat given up is no news.
@@ -585,6 +589,190 @@ private slots:
         QCOMPARE(d.opened, opened);
     }
 
+    // A read on its way when the user leaves is still taken when it comes,
+    // before the link closes, as it is connected: the body loaded with its
+    // box, what waited for it sent after the notice; a factory reset's
+    // re-read goes out on the way out. The link closes only once it is in;
+    // one that never comes is told.
+    void readsOnTheWayOut_data()
+    {
+        QTest::addColumn<QString>("read");     // what is on its way as the user leaves
+        QTest::addColumn<QStringList>("events"); // from 断开 on
+        QTest::addColumn<QStringList>("sent");
+        QTest::addColumn<QStringList>("hints");
+        QTest::addColumn<State>("atEnd");
+        QTest::addColumn<bool>("loaded");
+        using L = QStringList;
+        const L box{"连接已断开！"};
+        const L in{"调用模式完成！", "连接已断开！"};
+        QTest::newRow("a recall's body, then the box")
+            << "recallCmd" << L{"disconnect", "recall", "finish", "handshake"}
+            << L{"06 01 00", "01 01 00"} << in << State::Disconnected << true;
+        QTest::newRow("a recall's body under the box")
+            << "recallCmd" << L{"disconnect", "finish", "recall", "handshake"}
+            << L{"06 01 00", "01 01 00"} << L{"连接已断开！", "调用模式完成！"}
+            << State::Disconnected << true;
+        QTest::newRow("a recall's body and the notice's answer before the box")
+            << "recallCmd" << L{"disconnect", "recall", "handshake", "finish"}
+            << L{"06 01 00", "01 01 00"} << in << State::Disconnected << true;
+        QTest::newRow("a recall given up")
+            << "recallCmd" << L{"disconnect", "finish", "timeout"} << L{"06 01 00"}
+            << L{"连接已断开！", "连接超时"} << State::Disconnected << false;
+        QTest::newRow("the adapter pulled with a recall on its way")
+            << "recallCmd" << L{"disconnect", "finish", "portError"} << L{"06 01 00"}
+            << L{"连接已断开！", "连接超时"} << State::Disconnected << false;
+        QTest::newRow("an equaliser reset's block")
+            << "eqReset" << L{"disconnect", "block", "finish", "handshake"}
+            << L{"06 01 00", "01 01 00"} << box << State::Disconnected << true;
+        QTest::newRow("a factory reset, its re-read after the notice")
+            << "reset" << L{"disconnect", "resetDone", "finish", "handshake", "reread", "dump"}
+            << L{"06 01 00", "06 02", "01 01 00"} << L{"连接已断开！", "恢复出厂成功！"}
+            << State::Disconnected << true;
+        QTest::newRow("a factory reset, the link waits for its re-read")
+            << "reset" << L{"disconnect", "resetDone", "finish", "handshake"} << L{"06 01 00"}
+            << box << State::Closing << false;
+        QTest::newRow("a factory reset, its re-read given up")
+            << "reset" << L{"disconnect", "resetDone", "finish", "handshake", "reread", "timeout"}
+            << L{"06 01 00", "06 02"} << L{"连接已断开！", "连接超时"} << State::Disconnected
+            << false;
+        QTest::newRow("a factory reset, the adapter pulled before its re-read")
+            << "reset" << L{"disconnect", "resetDone", "finish", "handshake", "portError"}
+            << L{"06 01 00"} << L{"连接已断开！", "连接超时"} << State::Disconnected << false;
+        QTest::newRow("a factory reset acknowledged before 断开")
+            << "resetAcknowledged" << L{"disconnect", "finish", "handshake", "reread", "dump"}
+            << L{"06 01 00", "06 02", "01 01 00"} << L{"连接已断开！", "恢复出厂成功！"}
+            << State::Disconnected << true;
+    }
+
+    void readsOnTheWayOut()
+    {
+        QFETCH(QString, read);
+        QFETCH(QStringList, events);
+        QFETCH(QStringList, sent);
+        QFETCH(QStringList, hints);
+        QFETCH(State, atEnd);
+        QFETCH(bool, loaded);
+        Driven d(1);
+        for (const QString &e : kWayIn.value(State::Established))
+            d.run(e);
+        int loads = 0;
+        connect(d.connection.get(), &DeviceConnection::loaded, this, [&loads] { ++loads; });
+        if (read == QLatin1String("resetAcknowledged")) {
+            d.run("reset");
+            d.run("resetDone");
+        } else {
+            d.run(read);
+        }
+        d.run("edit"); // held for the read
+        QVERIFY(d.connection->holdsEdits());
+        d.clear();
+        for (const QString &e : events) {
+            d.run(e);
+            const State s = d.connection->state();
+            if (s == State::Disconnecting || s == State::Closing) {
+                QVERIFY2(AllData::factoryResetPending
+                             == (read.startsWith(QLatin1String("reset"))
+                                 && d.connection->readOnItsWay()),
+                         qPrintable(e));
+            }
+        }
+        QCOMPARE(d.sent, sent);
+        QCOMPARE(d.hints, hints);
+        QCOMPARE(d.connection->state(), atEnd);
+        QCOMPARE(d.closes, atEnd == State::Disconnected ? 1 : 0);
+        QCOMPARE(loads, loaded ? 1 : 0);
+    }
+
+    // Nobody asked for it: a body, a block or a re-read's dump that comes on
+    // the way out from an established connection counts for nothing.
+    void unaskedOnTheWayOut_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("a recalled body") << "recall";
+        QTest::newRow("an equaliser block") << "block";
+        QTest::newRow("a dump") << "dump";
+        QTest::newRow("a reset's acknowledgement") << "resetDone";
+    }
+
+    void unaskedOnTheWayOut()
+    {
+        QFETCH(QString, answer);
+        Driven d(1);
+        for (const QString &e : kWayIn.value(State::Disconnecting))
+            d.run(e);
+        int loads = 0;
+        connect(d.connection.get(), &DeviceConnection::loaded, this, [&loads] { ++loads; });
+        d.clear();
+        d.run(answer);
+        d.run("reread");
+        d.run("finish");
+        d.run("handshake");
+        QCOMPARE(loads, 0);
+        QCOMPARE(d.sent, QStringList{});
+        QCOMPARE(d.hints, QStringList{"连接已断开！"});
+        QCOMPARE(d.connection->state(), State::Disconnected);
+    }
+
+    // A lock chosen while a read is on its way (the window has applied it)
+    // is newer than the lock byte the read brings, until it is sent: the
+    // window sends it once the read is in, or the connection does so before
+    // the notice when the user leaves first. A data block carries no lock.
+    void aLockChosenWhileAReadIsOnItsWay_data()
+    {
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<int>("bodyLock");
+        QTest::addColumn<bool>("leave"); // 断开 before the answer
+        QTest::addColumn<QStringList>("sent");
+        using L = QStringList;
+        QTest::newRow("locked during a recall") << "recallCmd" << 1 << 0 << false << L{};
+        QTest::newRow("unlocked during a recall") << "recallCmd" << 0 << 1 << false << L{};
+        QTest::newRow("locked during a reset") << "reset" << 1 << 0 << false << L{"06 02"};
+        QTest::newRow("locked during a recall, then 断开")
+            << "recallCmd" << 1 << 0 << true << L{"06 07 01", "06 01 00"};
+        QTest::newRow("unlocked during a reset, then 断开")
+            << "reset" << 0 << 1 << true << L{"06 07 00", "06 01 00", "06 02"};
+    }
+
+    void aLockChosenWhileAReadIsOnItsWay()
+    {
+        QFETCH(QString, read);
+        QFETCH(int, chosen);
+        QFETCH(int, bodyLock);
+        QFETCH(bool, leave);
+        QFETCH(QStringList, sent);
+        constexpr int kLockByte = 273; // of the body
+        Driven d(1);
+        for (const QString &e : kWayIn.value(State::Established))
+            d.run(e);
+        d.run(read);
+        d.clear();
+        AllData::params.panelLock = quint8(chosen);
+        d.connection->keepLock();
+        if (leave)
+            d.run("disconnect");
+        if (read == QLatin1String("reset")) {
+            d.run("resetDone");
+            d.run("reread");
+        }
+        QByteArray body = AllData::modelToBytes();
+        body[kLockByte] = char(bodyLock);
+        const int code = read == QLatin1String("reset") ? 2 : 3;
+        d.connection->onAnswer(d.port(d.connection->currentPort()), answer({6, code}, body));
+        QCOMPARE(int(AllData::params.panelLock), chosen);
+        QCOMPARE(d.sent, sent);
+        if (leave)
+            return;
+        // Sent by the window once the read is in; the next read's lock counts.
+        QCOMPARE(d.connection->state(), State::Established);
+        d.clear();
+        d.connection->sendCommand(6, 7, -1, -1);
+        QCOMPARE(d.sent, QStringList{QStringLiteral("06 07 %1").arg(chosen, 2, 10, QLatin1Char('0'))});
+        d.run("recallCmd");
+        d.connection->onAnswer(d.port(d.connection->currentPort()), answer({6, 3}, body));
+        QCOMPARE(int(AllData::params.panelLock), bodyLock);
+    }
+
     // An edit held for a read ends with the connection: a held equaliser
     // reset must not reset the next device's channel.
     void heldEditsEndWithTheConnection_data()
@@ -739,7 +927,11 @@ private slots:
             const QList<bool> flags = kFlags.value(s);
             QVERIFY2(AllData::isConnected() == flags[0], qPrintable(event));
             QVERIFY2(AllData::awaitingHandshake == flags[1], qPrintable(event));
-            QVERIFY2(AllData::factoryResetPending == flags[2], qPrintable(event));
+            // On the way out from a reset, until its re-read is in: see
+            // readsOnTheWayOut.
+            const bool wayOut = s == State::Disconnecting || s == State::Closing;
+            if (!wayOut || !d.connection->readOnItsWay())
+                QVERIFY2(AllData::factoryResetPending == flags[2], qPrintable(event));
             QVERIFY2(d.heartbeat.isActive() == flags[3], qPrintable(event));
             if (flags[0])
                 QCOMPARE(AllData::currentLink.name, d.connection->currentPort());

@@ -767,13 +767,16 @@ private slots:
         centreLevel()->setValue(55);
         QCOMPARE(int(AllData::params.channels[Record::Centre].volume), 55);
         f->a().storeAction(4)->trigger();
+        const int frames = device->receivedCount();
         f->a().lockAction()->trigger();
-        // Waiting, the clicks have changed nothing yet, the marks included.
+        // Waiting, the store has changed nothing yet, its mark included; the
+        // lock forbids at once, and goes out once the read is in.
         QVERIFY(f->prompts.texts().isEmpty());
-        QCOMPARE(int(AllData::params.panelLock), 0);
-        QVERIFY(!f->a().lockAction()->isChecked());
-        QVERIFY(f->a().unlockAction()->isChecked());
         QVERIFY(!f->a().storeAction(4)->isChecked());
+        const QList<int> marks = checked(true);
+        showsLock(true, marks.isEmpty() ? 0 : marks.first());
+        QTest::qWait(50);
+        QCOMPARE(device->receivedCount(), frames);
         const QString read = recall ? QStringLiteral("调用模式完成！") : QStringLiteral("恢复出厂成功！");
         QVERIFY(waitForBox(f->prompts, QStringLiteral("保存完成!"), 1, 5000));
         QVERIFY(quiet());
@@ -872,6 +875,164 @@ private slots:
         QCOMPARE(f->a().unlockAction()->isChecked(), !lock);
         QTRY_COMPARE(device->isLocked(), lock);
         QVERIFY(quiet());
+        QCOMPARE(device->body(), AllData::modelToBytes());
+    }
+
+    // A lock or unlock clicked while a read is on its way forbids at once:
+    // what the lock forbids can no longer be clicked. The lock byte the read
+    // brings does not take the choice back, and the device hears of it once
+    // the read is in, after what was clicked before it (a second recall),
+    // or before the notice when the user leaves first. Panel and device end
+    // as chosen.
+    void aLockClickedWhileAReadIsOnItsWay_data()
+    {
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<bool>("leave");
+        using L = QStringList;
+        QTest::newRow("locked during a recall") << "recall" << L{"lock"} << false;
+        QTest::newRow("locked, then unlocked, during a recall of a locked preset")
+            << "recall of a locked preset" << L{"lock", "unlock"} << false;
+        QTest::newRow("locked after a second recall was clicked")
+            << "two recalls" << L{"lock"} << false;
+        QTest::newRow("locked during a factory reset") << "reset" << L{"lock"} << false;
+        QTest::newRow("locked during a recall, then 断开") << "recall" << L{"lock"} << true;
+    }
+
+    void aLockClickedWhileAReadIsOnItsWay()
+    {
+        QFETCH(QString, read);
+        QFETCH(QStringList, clicks);
+        QFETCH(bool, leave);
+        QByteArray third = device->body();
+        third[kCentreLevel] = char(33);
+        third[kLockByte] = char(read == QLatin1String("recall of a locked preset") ? 1 : 0);
+        device->setPresetSlot(3, third);
+        QByteArray sixth = third;
+        sixth[kCentreLevel] = char(66);
+        sixth[kLockByte] = char(0);
+        device->setPresetSlot(6, sixth);
+        device->setAnswerDelay(900);
+        QString box = QStringLiteral("调用模式完成！");
+        int boxes = 1;
+        int level = 33;
+        if (read == QLatin1String("reset")) {
+            f->prompts.answers << QMessageBox::Yes;
+            f->a().restoreFactoryAction()->trigger();
+            box = QStringLiteral("恢复出厂成功！");
+            level = 0;
+        } else {
+            f->a().recallAction(2)->trigger();
+            if (read == QLatin1String("two recalls")) {
+                f->a().recallAction(5)->trigger();
+                boxes = 2;
+                level = 66;
+            }
+        }
+        QTest::qWait(100);
+        const int frames = device->receivedCount();
+        const int shown = f->prompts.records.size();
+        for (const QString &click : clicks)
+            (click == QLatin1String("lock") ? f->a().lockAction() : f->a().unlockAction())->trigger();
+        const bool locked = clicks.last() == QLatin1String("lock");
+        QCOMPARE(int(AllData::params.panelLock), locked ? 1 : 0);
+        QCOMPARE(f->a().lockAction()->isChecked(), locked);
+        QCOMPARE(f->a().homeWindow()->isEnabled(), !locked);
+        if (locked) {
+            // What the lock forbids cannot be clicked any more.
+            QVERIFY(!f->a().restoreFactoryAction()->isEnabled());
+            QVERIFY(!f->a().storeMenu()->menuAction()->isEnabled());
+            QVERIFY(!f->a().recallMenu()->menuAction()->isEnabled());
+            f->a().restoreFactoryAction()->trigger();
+            QCOMPARE(f->prompts.records.size(), shown);
+        }
+        if (leave) {
+            f->a().disconnectAction()->trigger();
+            QVERIFY(waitForBox(f->prompts, box, boxes, 5000));
+            QTRY_COMPARE_WITH_TIMEOUT(stage(), State::Disconnected, 5000);
+            QVERIFY(f->prompts.texts().contains(QStringLiteral("连接已断开！")));
+        } else {
+            QVERIFY(waitForBox(f->prompts, box, boxes, 8000));
+            QVERIFY(quiet());
+        }
+        QVERIFY(!f->prompts.texts().contains(QStringLiteral("连接超时")));
+        // Nothing of the lock went out while the read was on its way.
+        QVERIFY(!device->receivedFrames().mid(frames, 1).contains(frameOf(6, 7)));
+        QCOMPARE(int(AllData::params.panelLock), locked ? 1 : 0);
+        const QList<int> marks = checked(true);
+        showsLock(locked, marks.isEmpty() ? 0 : marks.first());
+        QCOMPARE(device->isLocked(), locked);
+        QCOMPARE(int(AllData::params.channels[Record::Centre].volume), level);
+        QCOMPARE(device->body(), AllData::modelToBytes());
+    }
+
+    // A read or a push on its way as the user leaves is answered before the
+    // link closes and taken as when connected, with its box; what an
+    // equaliser reset held back (an edit of another page) reaches the
+    // device after it. One that never comes is told.
+    void aReadAnsweredOnTheWayOut_data()
+    {
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<int>("delayMs");
+        for (int delay : {0, 300}) {
+            for (const char *read : {"recall", "push", "equaliser reset"}) {
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2 ms late").arg(read).arg(delay)))
+                    << QString::fromLatin1(read) << delay;
+            }
+        }
+        QTest::newRow("a recall never answered") << "never" << 0;
+    }
+
+    void aReadAnsweredOnTheWayOut()
+    {
+        QFETCH(QString, read);
+        QFETCH(int, delayMs);
+        QByteArray third = device->body();
+        third[kCentreLevel] = char(33);
+        device->setPresetSlot(3, third);
+        editMusicGain(6);
+        QVERIFY(deviceFollows(device));
+        f->prompts.clear();
+        device->setAnswerDelay(delayMs);
+        QString box;
+        if (read == QLatin1String("recall") || read == QLatin1String("never")) {
+            if (read == QLatin1String("never"))
+                device->setSilentFor(1000);
+            f->a().recallAction(2)->trigger();
+            box = QStringLiteral("调用模式完成！");
+        } else if (read == QLatin1String("push")) {
+            QByteArray file = AllData::modelToBytes();
+            file[kCentreLevel] = char(44);
+            const QString path = f->dir.filePath(QStringLiteral("data/push.fz"));
+            QVERIFY(writeFile(path, file));
+            f->prompts.files << path;
+            f->a().loadFromPcAction()->trigger();
+            box = QStringLiteral("数据更新完成！");
+        } else {
+            QWidget *music = showPage(*f, QStringLiteral("widget_Mus"));
+            music->findChild<QToolButton *>(QStringLiteral("toolButton_reset"))->click();
+            QCOMPARE(stage(), State::Reading);
+            centreLevel()->setValue(55);
+        }
+        QTest::qWait(50);
+        f->a().disconnectAction()->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(stage(), State::Disconnected, 9000);
+        const QStringList texts = f->prompts.texts();
+        QVERIFY(texts.contains(QStringLiteral("连接已断开！")));
+        if (read == QLatin1String("never")) {
+            QCOMPARE(texts.count(QStringLiteral("连接超时")), 1);
+            QVERIFY(!texts.contains(QStringLiteral("调用模式完成！")));
+            return;
+        }
+        QVERIFY2(!texts.contains(QStringLiteral("连接超时")), qPrintable(texts.join(", ")));
+        if (!box.isEmpty())
+            QCOMPARE(texts.count(box), 1);
+        if (read == QLatin1String("recall")) {
+            QCOMPARE(centreLevel()->value(), 33);
+            QCOMPARE(checked(true), QList<int>{3});
+        } else if (read == QLatin1String("equaliser reset")) {
+            QCOMPARE(int(quint8(device->body().at(kCentreLevel))), 55);
+        }
         QCOMPARE(device->body(), AllData::modelToBytes());
     }
 
@@ -1098,31 +1259,45 @@ private slots:
         QVERIFY(frames.indexOf(frameOf(6, 4, 2)) < frames.indexOf(frameOf(6, 4, 5)));
     }
 
-    // The user reads the box of the disconnection for longer than the
-    // reset's re-read would wait: the reset is not reported over it, and
-    // nothing is read from a device on its way out.
+    // 断开 right after a factory reset: the device resets, and its re-read
+    // goes out on the way out, after the notice, whether the user reads the
+    // box of the disconnection for longer than the re-read waits or closes
+    // it at once; the link closes once the re-read is in, and the window
+    // shows what the device holds.
+    void disconnectRightAfterAFactoryReset_data()
+    {
+        QTest::addColumn<int>("readingMs"); // how long the box stays open
+        QTest::newRow("the box read for 1.5 s") << 1500;
+        QTest::newRow("the box closed at once") << 0;
+    }
+
     void disconnectRightAfterAFactoryReset()
     {
+        QFETCH(int, readingMs);
+        centreLevel()->setValue(61);
+        QVERIFY(deviceFollows(device));
         f->prompts.answers << QMessageBox::Yes;
         const int frames = device->receivedCount();
-        bool resetPendingUnderTheBox = true;
+        bool resetPendingUnderTheBox = false;
         f->prompts.whileOpen = [&](const PromptRecord &r) {
             if (r.text != QStringLiteral("连接已断开！"))
                 return;
-            QTest::qWait(1500);
             resetPendingUnderTheBox = AllData::factoryResetPending;
+            QTest::qWait(readingMs);
         };
         f->a().restoreFactoryAction()->trigger();
         f->a().disconnectAction()->trigger();
-        QVERIFY(waitForBox(f->prompts, QStringLiteral("连接已断开！")));
+        QVERIFY(waitForBox(f->prompts, QStringLiteral("恢复出厂成功！"), 1, 4000));
+        QTRY_COMPARE(stage(), State::Disconnected);
         f->prompts.whileOpen = nullptr;
-        QTest::qWait(200);
-        QCOMPARE(f->prompts.texts(), (QStringList{"恢复出厂设置 ？", "连接已断开！"}));
+        QCOMPARE(f->prompts.texts(), (QStringList{"恢复出厂设置 ？", "连接已断开！", "恢复出厂成功！"}));
         QCOMPARE(device->receivedFrames().mid(frames),
-                 (QList<QByteArray>{frameOf(6, 6), frameOf(6, 1, 0)}));
-        QVERIFY(!resetPendingUnderTheBox);
+                 (QList<QByteArray>{frameOf(6, 6), frameOf(6, 1, 0), frameOf(6, 2)}));
+        QVERIFY(resetPendingUnderTheBox);
         QVERIFY(!AllData::factoryResetPending);
         QVERIFY(!isConnected());
+        QCOMPARE(int(AllData::params.channels[Record::Centre].volume), 0);
+        QCOMPARE(device->body(), AllData::modelToBytes());
     }
 
     void panelLockOnTheDevice()
