@@ -216,6 +216,15 @@ void DeviceConnection::keepLock()
         chosenLock = AllData::params.panelLock;
 }
 
+void DeviceConnection::settleLock()
+{
+    // Established, it went out as the read it waited for came in.
+    if (stage == State::Established)
+        chosenLock = -1;
+    else
+        keepLock();
+}
+
 bool DeviceConnection::releaseHeld()
 {
     while (!held.isEmpty()) {
@@ -241,6 +250,11 @@ void DeviceConnection::readIn()
         return;
     }
     enter(State::Established);
+    // A lock chosen while the read was on its way goes out first, so that
+    // what waited for the read, and what the window held before the lock,
+    // is carried out under it; it outlasts their reads until settleLock.
+    if (chosenLock >= 0)
+        send(Channel::Device, DeviceCode::PanelLock, -1, -1);
     if (releaseHeld())
         enter(State::Reading);
 }

@@ -91,11 +91,15 @@ public:
     // On the way in the panel lock is the one command kept: see keepLock.
     void sendCommand(int type, int code, int index, int extra);
     // The user chose the panel lock the block now holds. On the way in, or
-    // while a read is on its way, the body on its way does not take it back:
-    // the device is told once the dump is in, or when the window sends the
-    // lock after the read (and, should the user leave first, before the
-    // notice); in any other stage nothing happens here.
+    // while a read is on its way, the body on its way does not take it back,
+    // nor those of the reads that follow, until settleLock: the device is
+    // told once the dump or the read is in, and, should the user leave
+    // first, before the notice. In any other stage nothing happens here.
     void keepLock();
+    // The clicks held before the lock have been carried out: established,
+    // the lock no longer outlasts a read; on the way in it is kept as
+    // keepLock keeps it.
+    void settleLock();
     void sendHeartbeat();
     // Sent only while established; its answer's re-read is then reported as
     // the reset's and not as a connection.

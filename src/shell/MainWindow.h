@@ -107,7 +107,7 @@ private:
     // The lock takes effect in the window at the click; its frame goes out
     // now, or once the read on its way is in.
     void chooseLock(bool locking);
-    void tellLock();
+    void settleLock();
     // A click the connection cannot take yet waits and is carried out, in
     // order, as if made once the stage has moved on.
     void holdClick(std::function<void()> click);

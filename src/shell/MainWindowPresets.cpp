@@ -220,12 +220,12 @@ void MainWindow::chooseLock(bool locking)
         applyLockState();
         updateLockButton();
     }
-    // A read on its way (or the way out) holds the frame: the body it
-    // brings does not take the choice back, and the device hears of it
-    // after whatever was clicked before it.
+    // A read on its way (or the way out) holds the frame: the device hears
+    // of it once the read is in, and neither that read's lock byte nor
+    // those of the reads clicked before the lock take it back.
     if (connection->defersCommands()) {
         connection->keepLock();
-        holdClick([this] { tellLock(); });
+        holdClick([this] { settleLock(); });
         return;
     }
     if (inForce) {
@@ -237,13 +237,14 @@ void MainWindow::chooseLock(bool locking)
     sendCommand(Channel::Device, DeviceCode::PanelLock, -1, -1);
 }
 
-void MainWindow::tellLock()
+void MainWindow::settleLock()
 {
+    // Its turn among the held clicks: those before it are carried out.
     if (connection->defersCommands()) {
-        holdClick([this] { tellLock(); });
+        holdClick([this] { settleLock(); });
         return;
     }
-    sendCommand(Channel::Device, DeviceCode::PanelLock, -1, -1);
+    connection->settleLock();
 }
 
 void MainWindow::applyLockState()

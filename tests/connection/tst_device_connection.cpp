@@ -714,9 +714,10 @@ private slots:
     }
 
     // A lock chosen while a read is on its way (the window has applied it)
-    // is newer than the lock byte the read brings, until it is sent: the
-    // window sends it once the read is in, or the connection does so before
-    // the notice when the user leaves first. A data block carries no lock.
+    // is newer than the lock byte the read brings: it goes out as the read
+    // is in, before what waited for it, and outlasts the reads that follow
+    // until the window settles it; should the user leave first, it goes out
+    // before the notice.
     void aLockChosenWhileAReadIsOnItsWay_data()
     {
         QTest::addColumn<QString>("read");
@@ -725,13 +726,16 @@ private slots:
         QTest::addColumn<bool>("leave"); // 断开 before the answer
         QTest::addColumn<QStringList>("sent");
         using L = QStringList;
-        QTest::newRow("locked during a recall") << "recallCmd" << 1 << 0 << false << L{};
-        QTest::newRow("unlocked during a recall") << "recallCmd" << 0 << 1 << false << L{};
-        QTest::newRow("locked during a reset") << "reset" << 1 << 0 << false << L{"06 02"};
+        QTest::newRow("locked during a recall")
+            << "recallCmd" << 1 << 0 << false << L{"06 07 01", "01 01 00"};
+        QTest::newRow("unlocked during a recall")
+            << "recallCmd" << 0 << 1 << false << L{"06 07 00", "01 01 00"};
+        QTest::newRow("locked during a reset")
+            << "reset" << 1 << 0 << false << L{"06 02", "06 07 01", "01 01 00"};
         QTest::newRow("locked during a recall, then 断开")
-            << "recallCmd" << 1 << 0 << true << L{"06 07 01", "06 01 00"};
+            << "recallCmd" << 1 << 0 << true << L{"06 07 01", "06 01 00", "01 01 00"};
         QTest::newRow("unlocked during a reset, then 断开")
-            << "reset" << 0 << 1 << true << L{"06 07 00", "06 01 00", "06 02"};
+            << "reset" << 0 << 1 << true << L{"06 07 00", "06 01 00", "06 02", "01 01 00"};
     }
 
     void aLockChosenWhileAReadIsOnItsWay()
@@ -746,6 +750,7 @@ private slots:
         for (const QString &e : kWayIn.value(State::Established))
             d.run(e);
         d.run(read);
+        d.run("edit"); // held for the read
         d.clear();
         AllData::params.panelLock = quint8(chosen);
         d.connection->keepLock();
@@ -763,14 +768,21 @@ private slots:
         QCOMPARE(d.sent, sent);
         if (leave)
             return;
-        // Sent by the window once the read is in; the next read's lock counts.
+        // A recall the window held before the lock: its lock byte gives way
+        // too, and the lock goes out again after it.
         QCOMPARE(d.connection->state(), State::Established);
         d.clear();
-        d.connection->sendCommand(6, 7, -1, -1);
-        QCOMPARE(d.sent, QStringList{QStringLiteral("06 07 %1").arg(chosen, 2, 10, QLatin1Char('0'))});
+        d.run("recallCmd");
+        d.connection->onAnswer(d.port(d.connection->currentPort()), answer({6, 3}, body));
+        QCOMPARE(int(AllData::params.panelLock), chosen);
+        QCOMPARE(d.sent, (QStringList{"06 03 00", QStringLiteral("06 07 %1").arg(chosen, 2, 10, QLatin1Char('0'))}));
+        // Settled, the next read's lock counts.
+        d.connection->settleLock();
+        d.clear();
         d.run("recallCmd");
         d.connection->onAnswer(d.port(d.connection->currentPort()), answer({6, 3}, body));
         QCOMPARE(int(AllData::params.panelLock), bodyLock);
+        QCOMPARE(d.sent, QStringList{"06 03 00"});
     }
 
     // An edit held for a read ends with the connection: a held equaliser

@@ -880,10 +880,11 @@ private slots:
 
     // A lock or unlock clicked while a read is on its way forbids at once:
     // what the lock forbids can no longer be clicked. The lock byte the read
-    // brings does not take the choice back, and the device hears of it once
-    // the read is in, after what was clicked before it (a second recall),
-    // or before the notice when the user leaves first. Panel and device end
-    // as chosen.
+    // brings does not take the choice back, nor that of a recall clicked
+    // before the lock; the device hears of it once the read is in, before
+    // what was clicked earlier is carried out (a store keeps the lock), or
+    // before the notice when the user leaves first. Panel and device end as
+    // chosen.
     void aLockClickedWhileAReadIsOnItsWay_data()
     {
         QTest::addColumn<QString>("read");
@@ -896,6 +897,7 @@ private slots:
         QTest::newRow("locked after a second recall was clicked")
             << "two recalls" << L{"lock"} << false;
         QTest::newRow("locked during a factory reset") << "reset" << L{"lock"} << false;
+        QTest::newRow("locked after a store was clicked") << "recall, store" << L{"lock"} << false;
         QTest::newRow("locked during a recall, then 断开") << "recall" << L{"lock"} << true;
     }
 
@@ -927,6 +929,8 @@ private slots:
                 f->a().recallAction(5)->trigger();
                 boxes = 2;
                 level = 66;
+            } else if (read == QLatin1String("recall, store")) {
+                f->a().storeAction(4)->trigger();
             }
         }
         QTest::qWait(100);
@@ -943,9 +947,8 @@ private slots:
             QVERIFY(!f->a().restoreFactoryAction()->isEnabled());
             QVERIFY(!f->a().storeMenu()->menuAction()->isEnabled());
             QVERIFY(!f->a().recallMenu()->menuAction()->isEnabled());
-            f->a().restoreFactoryAction()->trigger();
-            QCOMPARE(f->prompts.records.size(), shown);
         }
+        QCOMPARE(f->prompts.records.size(), shown);
         if (leave) {
             f->a().disconnectAction()->trigger();
             QVERIFY(waitForBox(f->prompts, box, boxes, 5000));
@@ -963,7 +966,13 @@ private slots:
         showsLock(locked, marks.isEmpty() ? 0 : marks.first());
         QCOMPARE(device->isLocked(), locked);
         QCOMPARE(int(AllData::params.channels[Record::Centre].volume), level);
-        QCOMPARE(device->body(), AllData::modelToBytes());
+        // A device this late is followed a while after the line seems quiet.
+        QVERIFY(deviceFollows(device, 5000));
+        if (read == QLatin1String("recall, store")) {
+            QCOMPARE(f->prompts.count(QStringLiteral("保存完成!")), 1);
+            QCOMPARE(device->presetSlot(5), device->body());
+            QCOMPARE(int(quint8(device->presetSlot(5).at(kLockByte))), 1);
+        }
     }
 
     // A read or a push on its way as the user leaves is answered before the

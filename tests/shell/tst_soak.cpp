@@ -11,11 +11,14 @@
 // or when it was pulled before the way out and noticed only on it;
 // what the window shows of the lock and the current preset (lock items,
 // lock button, pages and menus enabled, preset marks) and of the volumes
-// is what the block, and so the device, holds.
+// is what the block, and so the device, holds: at the end, and once each
+// way out of 断开 has ended, unless it told of a loss, its adapter was
+// pulled or the user edited on it.
 // Seeded random sequences against emulated devices on pseudo-terminals,
 // each ending connected, with a few more steps on the line and two reads
-// close together before the checks; a failing seed prints which check
-// failed and what it did.
+// close together before the checks, locks and unlocks clicked while reads
+// are on their way and, before the end, 断开 too; a failing seed prints
+// which check failed and what it did.
 //
 // PANEL_SOAK_SEEDS="a b c" runs other seeds, PANEL_SOAK_STEPS longer ones.
 
@@ -35,6 +38,7 @@
 
 #include <cstdio>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -144,6 +148,18 @@ class TestSoak : public QObject
     bool finalPhase = false;
     // Factory-reset questions still to be answered Yes, by readsCloseTogether.
     int resetsToConfirm = 0;
+    // The user changed the block on the current way out (an edit, a lock),
+    // which then no longer reaches the device.
+    bool touchedWayOut = false;
+    // What differed as the last way out ended, and its connection: checked
+    // at the next step, once its "连接超时" (if any) has been shown.
+    struct WayOutCheck
+    {
+        int connection = 0;
+        QString difference;
+    };
+    std::optional<WayOutCheck> wayOutCheck;
+    int wayOutsChecked = 0;
 
     void note(const QString &what)
     {
@@ -223,6 +239,7 @@ class TestSoak : public QObject
         }
         QWidget *w = usable.at(below(usable.size()));
         const QString where = tabs->tabText(tabs->currentIndex()) + QLatin1Char('/') + w->objectName();
+        touchWayOut();
         if (auto *s = qobject_cast<QAbstractSlider *>(w)) {
             const int value = s->minimum() + below(s->maximum() - s->minimum() + 1);
             note(QStringLiteral("edit %1 := %2").arg(where).arg(value));
@@ -291,6 +308,7 @@ class TestSoak : public QObject
             return;
         }
         ++volumeEdits;
+        touchWayOut();
         const int row = below(6);
         const QString name = page->numToSlider(row)->objectName();
         // Now and then the master volume first, on the home page, which the
@@ -394,6 +412,11 @@ class TestSoak : public QObject
             ++wayOutPullsUncertain;
             note(QStringLiteral("  pulled before the way out, noticed on it"));
         }
+        // What the device holds once the way out has ended, every read on its
+        // way taken, is what the window shows, as connected.
+        if (wayOut && !touchedWayOut && !pulledOnThisWayOut && pulledHeldIn != connectionNo)
+            wayOutCheck = WayOutCheck{connectionNo, difference()};
+        touchedWayOut = false;
         pulledOnThisWayOut = false;
         if (!users)
             ++endsNotTheUsers;
@@ -482,7 +505,17 @@ class TestSoak : public QObject
     {
         const bool on = chance(50);
         note(on ? QStringLiteral("lock") : QStringLiteral("unlock"));
+        touchWayOut();
         (on ? f->a().lockAction() : f->a().unlockAction())->trigger();
+    }
+
+    // On the way out the block changes without reaching the device.
+    void touchWayOut()
+    {
+        if (onTheWayOut() && !touchedWayOut) {
+            touchedWayOut = true;
+            note(QStringLiteral("  (on the way out: not checked as it ends)"));
+        }
     }
 
     void factoryReset()
@@ -503,6 +536,7 @@ class TestSoak : public QObject
         if (!button || !button->isVisible() || !button->isEnabled())
             return false;
         note(QStringLiteral("reset the equaliser of %1").arg(tabs->tabText(tabs->currentIndex())));
+        touchWayOut();
         button->click();
         return true;
     }
@@ -521,7 +555,7 @@ class TestSoak : public QObject
             int slot = 1 + below(8);
             recall(slot);
             for (int i = chance(50) ? 2 : 1; i > 0; --i) {
-                QTest::qWait(gap);
+                between(gap);
                 slot = 1 + (slot + below(7)) % 8;
                 recall(slot);
             }
@@ -529,7 +563,7 @@ class TestSoak : public QObject
             auto *tabs = f->a().homeWindow()->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
             tabs->setCurrentIndex(below(tabs->count()));
             if (resetEqualiser(tabs)) {
-                QTest::qWait(gap);
+                between(gap);
                 resetEqualiser(tabs);
             }
         } else if (f->a().restoreFactoryAction()->isEnabled()) {
@@ -537,10 +571,39 @@ class TestSoak : public QObject
             resetsToConfirm = 2;
             note(QStringLiteral("factory reset"));
             f->a().restoreFactoryAction()->trigger();
-            QTest::qWait(gap);
+            between(gap);
             note(QStringLiteral("factory reset"));
             f->a().restoreFactoryAction()->trigger();
         }
+        // The last one on its way, or just in.
+        if (chance(30))
+            between(below(400));
+    }
+
+    // The pause between two reads, the first on its way: now and then a
+    // lock or unlock clicked in it, and, before the end, 断开.
+    void between(int gap)
+    {
+        const int first = below(gap + 1);
+        QTest::qWait(first);
+        if (chance(35))
+            lock();
+        if (!finalPhase && chance(12) && f->a().connection()->showsConnected()
+            && !onTheWayOut()) {
+            note(QStringLiteral("disconnect while a read may be on its way (%1)")
+                     .arg(f->a().connection()->readOnItsWay() ? QStringLiteral("it is")
+                                                              : QStringLiteral("it is not")));
+            connectOrDisconnect(false);
+            // Mostly left alone until it has ended, so that it is checked.
+            if (chance(70)) {
+                QElapsedTimer t;
+                t.start();
+                while (onTheWayOut() && t.elapsed() < 12000)
+                    QTest::qWait(20);
+                return;
+            }
+        }
+        QTest::qWait(gap - first);
     }
 
     void connectOrDisconnect(bool mayConnect = true)
@@ -607,6 +670,9 @@ class TestSoak : public QObject
         // Dropped for a port gone before: lost for sure.
         for (const SendMesStr &m : backlog.unsent)
             queued = queued || isWork(m.frame);
+        // A read still to come (a reset's re-read not sent yet, or one whose
+        // answer the link has taken but the window not yet) may be lost.
+        any = any || f->a().connection()->readOnItsWay();
         ++wayOutPulls;
         if (queued)
             ++wayOutPullsOwing;
@@ -639,8 +705,25 @@ class TestSoak : public QObject
         listPorts();
     }
 
+    // The last way out's check, once what it told has been shown.
+    void settleWayOutCheck()
+    {
+        if (!wayOutCheck)
+            return;
+        const WayOutCheck c = *wayOutCheck;
+        wayOutCheck.reset();
+        if (toldLost.contains(c.connection))
+            return;
+        ++wayOutsChecked;
+        holds(c.difference.isEmpty(),
+              QStringLiteral("as the way out of connection %1 ended, %2").arg(c.connection).arg(c.difference));
+    }
+
     void step()
     {
+        settleWayOutCheck();
+        if (QTest::currentTestFailed())
+            return;
         // Once in each sequence with pulled adapters, at a step of its own:
         // a way out with the adapter pulled, connecting first when need be.
         if (!finalPhase && stepNo++ == wayOutPullFrom) {
@@ -802,6 +885,9 @@ class TestSoak : public QObject
         connectionNo = 0;
         toldLost.clear();
         resetsToConfirm = 0;
+        touchedWayOut = false;
+        wayOutCheck.reset();
+        wayOutsChecked = 0;
         stepNo = 0;
         wayOutPullFrom = faults.pulls ? below(steps) : -1;
         finalPhase = false;
@@ -829,9 +915,11 @@ class TestSoak : public QObject
         f->a().connectAction()->trigger();
         for (int i = 0; i < steps; ++i)
             step();
+        settleWayOutCheck();
         note(QStringLiteral("quiet line"));
         if (!holds(waitQuiet(), QStringLiteral("the line never went quiet")))
             return;
+        settleWayOutCheck();
         // Every sequence ends connected, so that what the device holds is
         // checked against what the program shows.
         if (stage() != DeviceConnection::State::Established) {
@@ -856,6 +944,7 @@ class TestSoak : public QObject
         note(QStringLiteral("quiet line"));
         if (!holds(waitQuiet(), QStringLiteral("the line never went quiet at the end")))
             return;
+        settleWayOutCheck();
         check();
         int checked = 0;
         for (const auto &d : saved)
@@ -863,11 +952,11 @@ class TestSoak : public QObject
         std::fprintf(stderr,
                      "seed %u: %s; %d slots checked, %d adapters pulled while held, %d ends not "
                      "the user's, %d pulls on the way out (%d with work queued, %d with work on "
-                     "the line), %d volume-page edits (%d master volumes lowered), %d files loaded "
-                     "(%d with another lock or preset)\n",
+                     "the line), %d ways out checked as they ended, %d volume-page edits (%d "
+                     "master volumes lowered), %d files loaded (%d with another lock or preset)\n",
                      seed, qPrintable(describe(faults)), checked, pulledWhileHeld, endsNotTheUsers,
-                     wayOutPulls, wayOutPullsOwing, wayOutPullsUncertain, volumeEdits,
-                     mastersLowered, filesLoaded, filesLoadedOther);
+                     wayOutPulls, wayOutPullsOwing, wayOutPullsUncertain, wayOutsChecked,
+                     volumeEdits, mastersLowered, filesLoaded, filesLoadedOther);
         f->prompts.whileOpen = nullptr;
         f.reset();
         devices.clear();
@@ -943,6 +1032,30 @@ class TestSoak : public QObject
         return out;
     }
 
+    // Where the device or the window parts from the block; empty where
+    // neither does.
+    QString difference() const
+    {
+        const QByteArray program = AllData::modelToBytes();
+        const QByteArray held = device->body();
+        if (program != held) {
+            int first = 0;
+            while (first < program.size() && program.at(first) == held.at(first))
+                ++first;
+            return QStringLiteral("the device holds another body (first difference at byte %1)")
+                .arg(first);
+        }
+        const QStringList shown = shownOtherwise();
+        if (!shown.isEmpty()) {
+            return QStringLiteral("the window shows otherwise than the block holds (lock %1, "
+                                  "preset %2): %3")
+                .arg(AllData::params.panelLock)
+                .arg(AllData::params.userMode)
+                .arg(shown.join(QStringLiteral("; ")));
+        }
+        return {};
+    }
+
     void check()
     {
         const int lost = f->prompts.count(QStringLiteral("连接超时"));
@@ -959,22 +1072,8 @@ class TestSoak : public QObject
         if (!holds(stage() == DeviceConnection::State::Established,
                    QStringLiteral("not connected at the end")))
             return;
-        const QByteArray program = AllData::modelToBytes();
-        const QByteArray held = device->body();
-        int first = 0;
-        while (first < program.size() && program.at(first) == held.at(first))
-            ++first;
-        if (!holds(program == held,
-                   QStringLiteral("the device holds another body (first difference at byte %1)")
-                       .arg(first)))
-            return;
-        const QStringList shown = shownOtherwise();
-        if (!holds(shown.isEmpty(),
-                   QStringLiteral("the window shows otherwise than the block holds (lock %1, "
-                                  "preset %2): %3")
-                       .arg(AllData::params.panelLock)
-                       .arg(AllData::params.userMode)
-                       .arg(shown.join(QStringLiteral("; ")))))
+        const QString differs = difference();
+        if (!holds(differs.isEmpty(), differs))
             return;
         // Every slot reported saved holds what was saved there last, on
         // every device plugged in, or the connection the store was carried
